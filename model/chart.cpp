@@ -1,0 +1,50 @@
+// Committing, taking back, resetting and saving the chart.
+#include "model/chart.h"
+
+#include <limits>
+
+namespace quillforge {
+
+void Chart::CommitMeasure() {
+  AddMeasureLine(measure, chart_lines);
+  // At the largest number the count stays put: a wrap would write a negative measure number.
+  if (measure.measure_no < std::numeric_limits<std::int32_t>::max()) ++measure.measure_no;
+  measure.ClearMeasure();
+}
+
+void Chart::UndoMeasure() {
+  if (measure.measure_no == 1) {
+    chart_lines.clear();
+  } else {
+    --measure.measure_no;
+    if (!chart_lines.empty()) chart_lines.pop_back();
+  }
+  measure.ClearMeasure();
+}
+
+void Chart::ResetChart() {
+  chart_lines.clear();
+  measure.measure_no = 1;
+  measure.ClearMeasure();
+}
+
+void Chart::SaveChart(SaveFileDialog& dialog, TextFileWriter& writer) {
+  AddMeasureLine(measure, chart_lines);
+  const std::optional<std::string> path = dialog.Execute();
+  if (!path) return;
+  writer.WriteText(*path, ChartFileText(chart_lines));
+}
+
+std::string ChartFileText(const ChartLines& chart_lines) {
+  std::size_t size = 0;
+  for (const std::string& line : chart_lines) size += line.size() + 2;
+  std::string text;
+  text.reserve(size);
+  for (const std::string& line : chart_lines) {
+    text += line;
+    text += "\r\n";
+  }
+  return text;
+}
+
+}  // namespace quillforge

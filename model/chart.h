@@ -1,0 +1,33 @@
+// The chart: the measure in progress and the committed chart lines, with the whole-chart commands.
+#pragma once
+
+#include <string>
+
+#include "model/measure_buffer.h"
+#include "model/measure_line.h"
+#include "model/save_services.h"
+
+namespace quillforge {
+
+struct Chart {
+  MeasureBuffer measure;
+  // Through commits alone this holds one line for each measure 1 .. measure_no - 1; every save
+  // adds one more. So whenever measure_no is above 1 there is a last line to take back.
+  ChartLines chart_lines;
+
+  // Appends the measure in progress as a chart line, then starts the next, empty measure.
+  void CommitMeasure();
+  // Takes the last committed line back and starts again from an empty measure; on measure 1
+  // it empties the whole list.
+  void UndoMeasure();
+  // Empties the chart and starts again at measure 1. The credits mode stays as it is.
+  void ResetChart();
+  // Appends the measure in progress, asks for a file and writes every line, each with CR LF.
+  // The appended line stays whatever follows: a cancel, a write, or an error thrown from writer.
+  void SaveChart(SaveFileDialog& dialog, TextFileWriter& writer);
+};
+
+// The chart file's text: every line followed by CR LF, nothing else.
+std::string ChartFileText(const ChartLines& chart_lines);
+
+}  // namespace quillforge

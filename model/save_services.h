@@ -1,0 +1,38 @@
+// The two services that saving a chart needs: a dialog that names the file, and the file write.
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace quillforge {
+
+// Asks the user for the file to save to.
+class SaveFileDialog {
+ public:
+  virtual ~SaveFileDialog() = default;
+  // The full path the user confirmed, or nothing when the dialog was cancelled.
+  virtual std::optional<std::string> Execute() = 0;
+};
+
+// Replaces the whole content of a file; throws FileCreateError or StreamWriteError.
+class TextFileWriter {
+ public:
+  virtual ~TextFileWriter() = default;
+  virtual void WriteText(const std::string& path, std::string_view text) = 0;
+};
+
+// The file cannot be created or opened for writing. The message names the full path.
+class FileCreateError : public std::runtime_error {
+ public:
+  explicit FileCreateError(const std::string& path);
+};
+
+// Fewer bytes reached the file than the text holds, for example on a full disk.
+class StreamWriteError : public std::runtime_error {
+ public:
+  StreamWriteError();
+};
+
+}  // namespace quillforge

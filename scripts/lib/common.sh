@@ -1,0 +1,38 @@
+# Shared by scripts/run and scripts/test: install what is missing, then build into build/.
+set -euo pipefail
+
+QF_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+
+# What the editor needs to build and run.
+QF_BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev libx11-dev
+  qt6-translations-l10n fonts-ipafont-gothic libgtest-dev libgmock-dev libbenchmark-dev)
+# What the tests need on top: a real X server, a window manager and the tools that drive them.
+QF_TEST_PACKAGES=(xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick openbox)
+
+qf_as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+# Installs the Debian packages that are not installed yet; does nothing when all are there.
+qf_ensure_packages() {
+  local missing=()
+  local pkg
+  for pkg in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$pkg")
+    fi
+  done
+  if [ "${#missing[@]}" -eq 0 ]; then return 0; fi
+  echo "Installing: ${missing[*]}"
+  qf_as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  qf_as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+    "${missing[@]}"
+}
+
+# Configures (once) and builds build/; extra arguments go to the configure step.
+qf_build() {
+  if [ ! -f "$QF_ROOT/build/build.ninja" ]; then
+    cmake -S "$QF_ROOT" -B "$QF_ROOT/build" -G Ninja "$@"
+  fi
+  cmake --build "$QF_ROOT/build"
+}

@@ -1,0 +1,175 @@
+// The chart file on a real file system: exact bytes, safe replacement, and the two failures.
+#include "model/chart_file.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+#include "model/chart.h"
+
+namespace quillforge {
+namespace {
+
+namespace fs = std::filesystem;
+
+class AnswerWith : public SaveFileDialog {
+ public:
+  explicit AnswerWith(std::string path) : path_(std::move(path)) {}
+  std::optional<std::string> Execute() override { return path_; }
+
+ private:
+  std::string path_;
+};
+
+class ChartFileTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    char name[] = "/tmp/quillforge-chart-file-XXXXXX";
+    ASSERT_NE(mkdtemp(name), nullptr);
+    folder_ = name;
+  }
+  void TearDown() override {
+    fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add);
+    fs::remove_all(folder_);
+  }
+
+  std::string PathOf(const std::string& name) const { return (folder_ / name).string(); }
+
+  static std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  static void Write(const std::string& path, const std::string& content) {
+    std::ofstream(path, std::ios::binary) << content;
+  }
+  std::set<std::string> Names() const {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder_)) {
+      names.insert(entry.path().filename().string());
+    }
+    return names;
+  }
+
+  // Saves the chart through the real writer, as the "save" button does.
+  void Save(Chart& chart, const std::string& path) {
+    AnswerWith dialog(path);
+    AtomicFileWriter writer;
+    chart.SaveChart(dialog, writer);
+  }
+
+  fs::path folder_;
+};
+
+TEST_F(ChartFileTest, WritesExactlyTheLinesWithCrLf) {
+  Chart fresh;
+  Save(fresh, PathOf("one.txt"));
+  EXPECT_EQ(Read(PathOf("one.txt")), "#001:0000\r\n");
+
+  Chart edited;
+  edited.measure.PutStep(kUp, false);
+  edited.CommitMeasure();
+  Save(edited, PathOf("two.vlk"));
+  EXPECT_EQ(Read(PathOf("two.vlk")), "#001:4000\r\n#002:0000\r\n");
+  EXPECT_EQ(Names(), (std::set<std::string>{"one.txt", "two.vlk"}));
+}
+
+TEST_F(ChartFileTest, ReplacesALongerFileWholeAndKeepsItsPermissions) {
+  const std::string path = PathOf("chart");  // typed without an extension: kept as typed
+  Write(path, std::string(5000, 'x'));
+  chmod(path.c_str(), 0640);
+  Chart chart;
+  Save(chart, path);
+  EXPECT_EQ(Read(path), "#001:0000\r\n");
+  struct stat info {};
+  ASSERT_EQ(stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  EXPECT_EQ(Names(), std::set<std::string>{"chart"});
+}
+
+TEST_F(ChartFileTest, FollowsASymbolicLinkInsteadOfReplacingIt) {
+  const std::string real = PathOf("real.txt");
+  Write(real, "old");
+  fs::create_symlink(real, PathOf("link.txt"));
+  Chart chart;
+  Save(chart, PathOf("link.txt"));
+  EXPECT_TRUE(fs::is_symlink(PathOf("link.txt")));
+  EXPECT_EQ(Read(real), "#001:0000\r\n");
+}
+
+TEST_F(ChartFileTest, RefusesWhatCannotBeCreatedWithTheCreateError) {
+  const std::string read_only = PathOf("read-only.txt");
+  Write(read_only, "keep me");
+  chmod(read_only.c_str(), 0444);  // read-only for root too
+  fs::create_directory(PathOf("folder.txt"));
+
+  for (const std::string& path : {read_only, PathOf("folder.txt"), PathOf("missing/chart.txt")}) {
+    SCOPED_TRACE(path);
+    Chart chart;
+    try {
+      Save(chart, path);
+      ADD_FAILURE() << "the save did not fail";
+    } catch (const FileCreateError& error) {
+      EXPECT_EQ(std::string(error.what()), "ﾌｧｲﾙ " + path + " を作成できません");
+    }
+    EXPECT_EQ(chart.chart_lines, ChartLines{"#001:0000"});
+  }
+  EXPECT_EQ(Read(read_only), "keep me");
+  EXPECT_EQ(Names(), (std::set<std::string>{"read-only.txt", "folder.txt"}));
+}
+
+TEST_F(ChartFileTest, AFolderWithoutWritePermissionRefusesAsNonRoot) {
+  if (geteuid() == 0) GTEST_SKIP() << "root may write into any folder";
+  fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec);
+  Chart chart;
+  EXPECT_THROW(Save(chart, PathOf("chart.txt")), FileCreateError);
+}
+
+// Stands for a full disk: the process may write only a few bytes to any file.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    old_handler_ = signal(SIGXFSZ, SIG_IGN);  // fail the write with EFBIG instead of dying
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    signal(SIGXFSZ, old_handler_);
+  }
+
+ private:
+  rlimit saved_{};
+  sighandler_t old_handler_;
+};
+
+TEST_F(ChartFileTest, AShortWriteLeavesTheOldFileAndNoTemporaryFile) {
+  const std::string path = PathOf("chart.txt");
+  const std::string old_content = "#001:1000\r\n#002:2000\r\n";
+  Write(path, old_content);
+  Chart chart;
+  for (int i = 0; i < 10; ++i) chart.CommitMeasure();
+  {
+    FileSizeLimit limit(16);
+    try {
+      Save(chart, path);
+      ADD_FAILURE() << "the save did not fail";
+    } catch (const StreamWriteError& error) {
+      EXPECT_EQ(std::string(error.what()), "ｽﾄﾘｰﾑへの書き込みｴﾗｰ");
+    }
+  }
+  EXPECT_EQ(Read(path), old_content);
+  EXPECT_EQ(Names(), std::set<std::string>{"chart.txt"});
+  EXPECT_EQ(chart.chart_lines.size(), 11u);
+}
+
+}  // namespace
+}  // namespace quillforge

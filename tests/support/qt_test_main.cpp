@@ -1,0 +1,10 @@
+// Runs GoogleTest inside a QApplication, for tests of widgets, pictures and dialogs.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  QApplication app(argc, argv);
+  return RUN_ALL_TESTS();
+}
