@@ -1,0 +1,80 @@
+// Qt's key codes mapped onto the editor's keys.
+#include "input/key.h"
+
+#include <QtCore/qnamespace.h>
+
+namespace quillforge {
+namespace {
+
+// The keypad by position. With NumLock off (or Shift held) X11 reports the keypad's second
+// level, the cursor keys, still marked as keypad keys; both levels name the same key here.
+// The keypad's decimal key (Delete on its second level), * and - have no operation.
+Key KeypadKey(int qt_key) {
+  switch (qt_key) {
+    case Qt::Key_0:
+    case Qt::Key_Insert:
+      return Key::kKeypad0;
+    case Qt::Key_1:
+    case Qt::Key_End:
+      return Key::kKeypad1;
+    case Qt::Key_2:
+    case Qt::Key_Down:
+      return Key::kKeypad2;
+    case Qt::Key_3:
+    case Qt::Key_PageDown:
+      return Key::kKeypad3;
+    case Qt::Key_4:
+    case Qt::Key_Left:
+      return Key::kKeypad4;
+    case Qt::Key_5:
+    case Qt::Key_Clear:
+      return Key::kKeypad5;
+    case Qt::Key_6:
+    case Qt::Key_Right:
+      return Key::kKeypad6;
+    case Qt::Key_7:
+    case Qt::Key_Home:
+      return Key::kKeypad7;
+    case Qt::Key_8:
+    case Qt::Key_Up:
+      return Key::kKeypad8;
+    case Qt::Key_9:
+    case Qt::Key_PageUp:
+      return Key::kKeypad9;
+    case Qt::Key_Plus:
+      return Key::kKeypadAdd;
+    case Qt::Key_Slash:
+      return Key::kKeypadDivide;
+    default:
+      return Key::kOther;
+  }
+}
+
+// The main keyboard's digits, plus, slash and left and right arrows have no operation: only the
+// keypad places steps.
+Key MainKey(int qt_key) {
+  switch (qt_key) {
+    case Qt::Key_Backspace:
+      return Key::kBackspace;
+    case Qt::Key_Space:
+      return Key::kSpace;
+    case Qt::Key_Up:
+      return Key::kUp;
+    case Qt::Key_Down:
+      return Key::kDown;
+    case Qt::Key_Delete:
+      return Key::kDelete;
+    default:
+      return Key::kOther;
+  }
+}
+
+}  // namespace
+
+Key KeyFromQt(int qt_key, bool keypad) {
+  // Both Enter keys commit, whichever flag the platform gives them.
+  if (qt_key == Qt::Key_Return || qt_key == Qt::Key_Enter) return Key::kEnter;
+  return keypad ? KeypadKey(qt_key) : MainKey(qt_key);
+}
+
+}  // namespace quillforge
