@@ -29,10 +29,13 @@ qf_ensure_packages() {
     "${missing[@]}"
 }
 
-# Configures (once) and builds build/; extra arguments go to the configure step.
+# Configures (once) and builds the folder $1 below the project; further arguments go to the
+# configure step.
 qf_build() {
-  if [ ! -f "$QF_ROOT/build/build.ninja" ]; then
-    cmake -S "$QF_ROOT" -B "$QF_ROOT/build" -G Ninja "$@"
+  local dir="$QF_ROOT/$1"
+  shift
+  if [ ! -f "$dir/build.ninja" ]; then
+    cmake -S "$QF_ROOT" -B "$dir" -G Ninja "$@"
   fi
-  cmake --build "$QF_ROOT/build"
+  cmake --build "$dir"
 }
