@@ -1,0 +1,27 @@
+// The application object's settings and start-up: title, icon, translations, the display check.
+#pragma once
+
+#include <QString>
+
+namespace quillforge::platform {
+
+// Before the QApplication exists. Where no display can be opened, prints one line saying so on
+// standard error and ends the process with exit code 1, also when Qt itself gives up while
+// connecting (which would otherwise abort with a core dump). Asks for whole-number high-DPI
+// scale factors, so that the pixel art scales cleanly.
+void BeginApplicationStart(const char* program);
+// Once the QApplication exists: Qt's own messages go their usual way again.
+void EndApplicationStart();
+
+// The title names the program to the window system and captions the error box.
+void SetApplicationTitle(const QString& title);
+QString ApplicationTitle();
+void SetApplicationIcon(const QString& resource);
+// Qt's own translations for the system's language, for the labels of Qt's dialogs.
+void LoadQtTranslations();
+// On X11, held keys stop sending release/press pairs; a key is released once.
+void RequestDetectableAutoRepeat();
+// Ends the message loop; the program exits with code 0.
+void Terminate();
+
+}  // namespace quillforge::platform

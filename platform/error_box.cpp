@@ -1,0 +1,25 @@
+// The error box: the only place where a failure reaches the user.
+#include "platform/error_box.h"
+
+#include <QMessageBox>
+
+#include "platform/application.h"
+
+namespace quillforge::platform {
+
+QString ErrorBoxText(std::string_view message) {
+  QString text = QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size()));
+  if (text.isEmpty()) return text;
+  // Compare whole code points, so a character outside the basic plane counts as one.
+  const QList<uint> code_points = QStringView(text).right(2).toUcs4();
+  if (code_points.back() > u'.') text += u'.';
+  return text;
+}
+
+void ShowErrorBox(QWidget* parent, std::string_view message) {
+  QMessageBox box(QMessageBox::Critical, ApplicationTitle(), ErrorBoxText(message), QMessageBox::Ok,
+                  parent);
+  box.exec();
+}
+
+}  // namespace quillforge::platform

@@ -1,0 +1,46 @@
+// The save dialog on QFileDialog.
+#include "platform/save_dialog.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace quillforge::platform {
+namespace {
+
+// With the details hidden the dialog reports the shortened description, which begins the entry
+// it came from.
+int FilterIndexOf(const QStringList& filters, const QString& selected) {
+  const int exact = static_cast<int>(filters.indexOf(selected));
+  if (exact >= 0) return exact;
+  for (int i = 0; i < filters.size(); ++i) {
+    if (filters[i].startsWith(selected)) return i;
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::optional<std::string> SaveDialog::Execute() {
+  QFileDialog dialog(parent_, title);
+  dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite |
+                    QFileDialog::HideNameFilterDetails);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setNameFilters(filters);
+  if (filter_index >= 0 && filter_index < filters.size()) {
+    dialog.selectNameFilter(filters[filter_index]);
+  }
+  const QFileInfo last(file_name);
+  if (last.isAbsolute()) dialog.setDirectory(last.absolutePath());
+  dialog.selectFile(last.fileName());
+
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  const QStringList chosen = dialog.selectedFiles();
+  if (chosen.isEmpty()) return std::nullopt;
+  file_name = chosen.front();
+  filter_index = FilterIndexOf(filters, dialog.selectedNameFilter());
+  return QFile::encodeName(file_name).toStdString();
+}
+
+}  // namespace quillforge::platform
