@@ -1,0 +1,203 @@
+// The composed window, pixel by pixel, against the pictures it is made of.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <functional>
+#include <string>
+
+#include "tests/ui/window_fixture.h"
+#include "ui/layout.h"
+
+namespace quillforge {
+namespace {
+
+namespace bg = layout::background;
+
+constexpr QRgb kRed = qRgb(255, 0, 0);
+
+QImage Picture(const char* path) {
+  return QImage(path).convertToFormat(QImage::Format_RGB32);
+}
+
+bool InLabelBox(int x, int y) {
+  return x >= bg::kLabelBox.left && x < bg::kLabelBox.right && y >= bg::kLabelBox.top &&
+         y < bg::kLabelBox.bottom;
+}
+
+// The frame as it must look, built from the pictures outside the label box, which the label
+// tests check on their own.
+struct ExpectedFrame {
+  QImage background = Picture(":/assets/background.png");
+  QImage arrows = QImage(":/assets/arrows.png").convertToFormat(QImage::Format_ARGB32);
+  QImage image = background;
+
+  void Arrow(int index, int row) {
+    const int left = layout::kArrowColumnX[index];
+    const int top = layout::RowTop(row);
+    for (int y = 0; y < layout::kArrowSize; ++y) {
+      for (int x = 0; x < layout::kArrowSize; ++x) {
+        const QRgb pixel = arrows.pixel(index * layout::kArrowSize + x, y);
+        if (qAlpha(pixel) != 0) image.setPixel(left + x, top + y, pixel | 0xff000000u);
+      }
+    }
+  }
+  void BottomStrip() {
+    const layout::Rect strip = layout::kBottomStrip;
+    for (int y = strip.top; y < strip.bottom; ++y) {
+      for (int x = strip.left; x < strip.right; ++x) image.setPixel(x, y, background.pixel(x, y));
+    }
+  }
+  void Cursor(int row) {
+    for (int x = layout::kCursorLeft; x < layout::kCursorRight; ++x) {
+      image.setPixel(x, layout::RowTop(row), kRed);
+    }
+  }
+  void Credits() {
+    const QImage credits = Picture(":/assets/credits.png");
+    for (int y = 0; y < credits.height(); ++y) {
+      for (int x = 0; x < credits.width(); ++x) {
+        image.setPixel(x + layout::kCreditsDestination.left, y + layout::kCreditsDestination.top,
+                       credits.pixel(x, y));
+      }
+    }
+  }
+};
+
+// Every pixel outside the label box matches.
+::testing::AssertionResult MatchesOutsideLabel(const QImage& actual, const QImage& expected) {
+  if (actual.size() != expected.size()) return ::testing::AssertionFailure() << "size differs";
+  int wrong = 0;
+  std::string first;
+  for (int y = 0; y < expected.height(); ++y) {
+    for (int x = 0; x < expected.width(); ++x) {
+      if (InLabelBox(x, y) || actual.pixel(x, y) == expected.pixel(x, y)) continue;
+      if (wrong++ == 0) {
+        first = "(" + std::to_string(x) + ", " + std::to_string(y) + ") is " +
+                std::to_string(actual.pixel(x, y)) + ", expected " +
+                std::to_string(expected.pixel(x, y));
+      }
+    }
+  }
+  if (wrong == 0) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << wrong << " pixels differ, first " << first;
+}
+
+QImage LabelBox(const QImage& frame) {
+  const layout::Rect box = bg::kLabelBox;
+  return frame.copy(box.left, box.top, box.width(), box.height());
+}
+
+using FrameTest = testing::WindowTest;
+
+struct FrameCase {
+  const char* name;
+  std::function<void(MeasureBuffer&)> set_up;
+  std::function<void(ExpectedFrame&)> expect;
+};
+
+TEST_F(FrameTest, ComposesTheMeasureOverTheBackground) {
+  const FrameCase cases[] = {
+      {"start", [](MeasureBuffer&) {}, [](ExpectedFrame& e) { e.Cursor(1); }},
+      {"row 16 cut off at the grid's lower border", [](MeasureBuffer& m) { m.steps[15] = kLeft; },
+       [](ExpectedFrame& e) {
+         e.Arrow(0, 16);
+         e.BottomStrip();
+         e.Cursor(1);
+       }},
+      {"row 2 over row 1", [](MeasureBuffer& m) { m.steps[0] = m.steps[1] = kUp; },
+       [](ExpectedFrame& e) {
+         e.Arrow(2, 1);
+         e.Arrow(2, 2);
+         e.Cursor(1);
+       }},
+      {"a pair on row 5", [](MeasureBuffer& m) { m.steps[4] = kLeft | kRight; },
+       [](ExpectedFrame& e) {
+         e.Arrow(0, 5);
+         e.Arrow(3, 5);
+         e.Cursor(1);
+       }},
+      {"cursor on row 16 over its arrows",
+       [](MeasureBuffer& m) {
+         m.steps[15] = kDown | kUp;
+         m.cursor_row = 16;
+       },
+       [](ExpectedFrame& e) {
+         e.Arrow(1, 16);
+         e.Arrow(2, 16);
+         e.BottomStrip();
+         e.Cursor(16);
+       }},
+      {"three and four arrows draw nothing",
+       [](MeasureBuffer& m) {
+         m.steps[0] = kLeft | kDown | kUp;
+         m.steps[8] = kLeft | kDown | kUp | kRight;
+         m.cursor_row = 9;
+       },
+       [](ExpectedFrame& e) { e.Cursor(9); }},
+      {"credits cover the grid interior, arrows and cursor",
+       [](MeasureBuffer& m) {
+         m.steps[0] = kUp;
+         m.steps[15] = kLeft;
+         m.cursor_row = 5;
+         m.about_mode = true;
+       },
+       [](ExpectedFrame& e) { e.Credits(); }},
+  };
+  for (const FrameCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    chart.measure = MeasureBuffer{};
+    c.set_up(chart.measure);
+    ExpectedFrame expected;
+    c.expect(expected);
+    // grab() raises a paint request, which composes the frame from the model.
+    EXPECT_TRUE(MatchesOutsideLabel(window->grab().toImage().convertToFormat(QImage::Format_RGB32),
+                                    expected.image));
+  }
+}
+
+TEST_F(FrameTest, StartLabelIsWhiteOnBlackFromItsCorner) {
+  const QImage frame = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage background = Picture(":/assets/background.png");
+  int bright = 0;
+  for (int y = bg::kLabelBox.top; y < bg::kLabelBox.bottom; ++y) {
+    for (int x = bg::kLabelBox.left; x < bg::kLabelBox.right; ++x) {
+      if (frame.pixel(x, y) == background.pixel(x, y)) continue;
+      EXPECT_GE(x, layout::kMeasureLabel.x) << "changed at y " << y;
+      EXPECT_GE(y, layout::kMeasureLabel.y) << "changed at x " << x;
+      if (qGray(frame.pixel(x, y)) >= 160) ++bright;
+    }
+  }
+  // Smoothed glyphs: their cores are white, their edges blend into the black cell.
+  EXPECT_GT(bright, 20);
+}
+
+TEST_F(FrameTest, LabelFollowsTheMeasureNumberInBothModes) {
+  const auto label = [this](std::int32_t measure_no, bool about_mode) {
+    chart.measure.measure_no = measure_no;
+    chart.measure.about_mode = about_mode;
+    return LabelBox(window->grab().toImage().convertToFormat(QImage::Format_RGB32));
+  };
+  const QImage nine = label(9, false);
+  EXPECT_EQ(label(9, true), nine);
+  EXPECT_NE(label(10, true), nine);
+  // A shorter label leaves nothing of the longer one behind.
+  label(1000, false);
+  EXPECT_EQ(label(9, false), nine);
+}
+
+TEST_F(FrameTest, PaintRequestRecomposesTheFrame) {
+  Show();
+  const QImage start = Screen();
+  chart.measure.steps[2] = kRight;
+  EXPECT_EQ(Screen(), start);
+  window->update();
+  QApplication::processEvents();
+  ExpectedFrame expected;
+  expected.Arrow(3, 3);
+  expected.Cursor(1);
+  EXPECT_TRUE(MatchesOutsideLabel(Screen(), expected.image));
+}
+
+}  // namespace
+}  // namespace quillforge

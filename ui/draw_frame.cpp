@@ -1,0 +1,64 @@
+// Composing a frame: background, then the arrows or the credits, then the cursor line and the
+// measure label on the window itself.
+#include <QString>
+#include <bit>
+
+#include "ui/layout.h"
+#include "ui/quillforge_main.h"
+
+namespace quillforge {
+namespace {
+
+constexpr QRgb kRed = qRgb(255, 0, 0);
+constexpr QRgb kBlack = qRgb(0, 0, 0);
+
+QRect ToQRect(const layout::Rect& r) {
+  return QRect(r.left, r.top, r.width(), r.height());
+}
+QPoint ToQPoint(const layout::Point& p) {
+  return QPoint(p.x, p.y);
+}
+
+// Rows hold no arrow, one arrow or a pair; any other mask draws nothing.
+bool DrawsArrows(StepMask mask) {
+  const auto bits = static_cast<unsigned>(mask);
+  return bits <= 0xFu && (std::popcount(bits) == 1 || std::popcount(bits) == 2);
+}
+
+}  // namespace
+
+void Tfrm_main::DrawStepMask(int row, StepMask mask) {
+  if (!DrawsArrows(mask)) return;
+  for (int arrow = 0; arrow < layout::kArrowCount; ++arrow) {
+    if ((mask & (1 << arrow)) == 0) continue;
+    iml_arrows.Draw(bmp_frame.canvas(), arrow,
+                    QPoint(layout::kArrowColumnX[arrow], layout::RowTop(row)));
+  }
+}
+
+void Tfrm_main::DrawFrame() {
+  const MeasureBuffer& measure = chart_.measure;
+  platform::Canvas& frame = bmp_frame.canvas();
+  platform::Canvas& window = WindowCanvas();
+  const QPoint origin = ToQPoint(layout::kFrameOrigin);
+
+  frame.Draw(origin, img_main.image());
+  if (measure.about_mode) {
+    frame.CopyRect(ToQRect(layout::kCreditsDestination), img_about.image(),
+                   ToQRect(layout::kCreditsSource));
+    window.Draw(origin, bmp_frame.image());
+  } else {
+    for (int row = kFirstRow; row <= kLastRow; ++row) DrawStepMask(row, measure.step(row));
+    // Row 16's arrows reach below the grid; the strip puts its lower border back.
+    frame.CopyRect(ToQRect(layout::kBottomStrip), img_main.image(), ToQRect(layout::kBottomStrip));
+    window.Draw(origin, bmp_frame.image());
+    window.FillRect(ToQRect(layout::CursorLine(measure.cursor_row)));
+  }
+
+  window.SetBrushColor(kBlack);
+  window.TextOut(ToQPoint(layout::kMeasureLabel),
+                 QStringLiteral("mes.") + QString::number(measure.measure_no));
+  window.SetBrushColor(kRed);
+}
+
+}  // namespace quillforge

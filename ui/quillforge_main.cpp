@@ -1,0 +1,111 @@
+// The main window: start of the chart, key releases, mouse presses and paint requests.
+#include "ui/quillforge_main.h"
+
+#include <cstdint>
+
+#include "input/key.h"
+#include "input/key_commands.h"
+#include "input/mouse_commands.h"
+#include "model/chart_file.h"
+#include "platform/application.h"
+#include "platform/message_dialog.h"
+#include "ui/layout.h"
+#include "ui/window_definition.h"
+
+namespace quillforge {
+
+Chart chart;
+Tfrm_main* frm_main = nullptr;
+
+namespace {
+
+inline const QString kNewChartQuestion = QStringLiteral("本当に初期化しますか？");
+inline const QString kQuitQuestion = QStringLiteral("終了しますか？");
+
+constexpr QRgb kRed = qRgb(255, 0, 0);
+constexpr QRgb kWhite = qRgb(255, 255, 255);
+constexpr int kLabelPoints = 9;
+
+// Identifies the physical key, so that its release matches its press whatever the modifiers
+// and NumLock say by then. Events without a scan code (synthesised ones) fall back to the key
+// code, kept apart from every scan code.
+std::uint32_t PhysicalKeyId(const QKeyEvent& event) {
+  if (event.nativeScanCode() != 0) return event.nativeScanCode();
+  return static_cast<std::uint32_t>(event.key()) | 0x80000000u;
+}
+
+}  // namespace
+
+Tfrm_main::Tfrm_main(Chart& chart)
+    : iml_arrows(layout::kArrowSize, layout::kArrowSize), chart_(chart) {
+  Dispatch([this] {
+    LoadWindowDefinition(*this);
+    FormCreate();
+  });
+}
+
+void Tfrm_main::FormCreate() {
+  chart_ = Chart{};
+  platform::Canvas& canvas = WindowCanvas();
+  canvas.SetBrushColor(kRed);
+  canvas.SetFontSize(kLabelPoints, logicalDpiY());
+  canvas.SetFontColor(kWhite);
+  bmp_frame.SetSize(layout::kClientWidth, layout::kClientHeight);
+  bmp_frame.canvas().Draw(QPoint(layout::kFrameOrigin.x, layout::kFrameOrigin.y), img_main.image());
+  DrawFrame();
+}
+
+void Tfrm_main::FormPaint() {
+  DrawFrame();
+}
+
+void Tfrm_main::OnKeyDown(const QKeyEvent& event) {
+  if (event.isAutoRepeat()) return;
+  pressed_keys_.Press(PhysicalKeyId(event),
+                      KeyFromQt(event.key(), event.modifiers().testFlag(Qt::KeypadModifier)));
+}
+
+void Tfrm_main::FormKeyUp(const QKeyEvent& event) {
+  if (event.isAutoRepeat()) return;
+  const std::optional<Key> key = pressed_keys_.Release(PhysicalKeyId(event));
+  if (!key) return;
+  RunKeyCommand(chart_, *key, event.modifiers().testFlag(Qt::ControlModifier));
+  DrawFrame();
+}
+
+void Tfrm_main::HandleLeftButton(int x, int y) {
+  switch (LeftPressCommand(x, y, chart_.measure.about_mode)) {
+    case LeftCommand::kMoveWindow:
+      StartWindowMove();
+      break;
+    case LeftCommand::kNewChart:
+      if (platform::AskOkCancel(this, platform::MessageKind::kConfirmation, kNewChartQuestion)) {
+        chart_.ResetChart();
+      }
+      DrawFrame();
+      break;
+    case LeftCommand::kSaveChart: {
+      AtomicFileWriter writer;
+      chart_.SaveChart(dlg_Close, writer);
+      break;
+    }
+    case LeftCommand::kNothing:
+      break;
+  }
+}
+
+void Tfrm_main::HandleRightButton(int x, int y) {
+  switch (RightPressCommand(x, y)) {
+    case RightCommand::kToggleCredits:
+      chart_.measure.about_mode = !chart_.measure.about_mode;
+      DrawFrame();
+      break;
+    case RightCommand::kAskToQuit:
+      if (platform::AskOkCancel(this, platform::MessageKind::kWarning, kQuitQuestion)) {
+        platform::Terminate();
+      }
+      break;
+  }
+}
+
+}  // namespace quillforge

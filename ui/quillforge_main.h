@@ -1,0 +1,58 @@
+// The module Quillforge_main: the main window Tfrm_main and the chart it edits.
+#pragma once
+
+#include <QKeyEvent>
+
+#include "input/pressed_keys.h"
+#include "model/chart.h"
+#include "platform/bitmap.h"
+#include "platform/form.h"
+#include "platform/image_list.h"
+#include "platform/save_dialog.h"
+
+namespace quillforge {
+
+class Tfrm_main : public platform::Form {
+ public:
+  // Loads the window definition, then runs FormCreate, which starts the chart afresh.
+  explicit Tfrm_main(Chart& chart);
+
+  // The components, in the order of the window definition.
+  platform::Bitmap img_main;       // the background picture
+  platform::ImageList iml_arrows;  // left, down, up, right, the order of a step mask's bits
+  platform::SaveDialog dlg_Close;
+  platform::Bitmap img_about;  // the credits picture
+
+  Chart& chart() { return chart_; }
+
+  void FormCreate();
+  // A paint request from the system: the whole window is composed again.
+  void FormPaint();
+  void FormKeyUp(const QKeyEvent& event);
+  void HandleLeftButton(int x, int y);
+  void HandleRightButton(int x, int y);
+  // Composes the whole window from the measure in progress and puts it on the window canvas.
+  void DrawFrame();
+
+ protected:
+  void OnPaint() override { FormPaint(); }
+  void OnKeyDown(const QKeyEvent& event) override;
+  void OnKeyUp(const QKeyEvent& event) override { FormKeyUp(event); }
+  void OnLeftPress(int x, int y) override { HandleLeftButton(x, y); }
+  void OnRightPress(int x, int y) override { HandleRightButton(x, y); }
+  void OnFocusOut() override { pressed_keys_.Clear(); }
+
+ private:
+  void DrawStepMask(int row, StepMask mask);
+
+  Chart& chart_;
+  // The off-screen bitmap in which every frame is composed; the window's own, created once.
+  platform::Bitmap bmp_frame;
+  PressedKeys pressed_keys_;
+};
+
+// The chart of this run and its window, which main creates.
+extern Chart chart;
+extern Tfrm_main* frm_main;
+
+}  // namespace quillforge

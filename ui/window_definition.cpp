@@ -1,0 +1,69 @@
+// The main window's definition in one place.
+#include "ui/window_definition.h"
+
+#include <QFont>
+
+#include "platform/application.h"
+#include "platform/bitmap.h"
+#include "ui/layout.h"
+#include "ui/quillforge_main.h"
+
+namespace quillforge {
+namespace {
+
+inline const QString kApplicationIcon = QStringLiteral(":/assets/mainicon.ico");
+
+// The window's own name; it shows on no title bar. The title that the window system shows (the
+// task bar) is the application's.
+inline const QString kFormName = QStringLiteral("frm_main");
+
+// MS PGothic by its Japanese name, bold, 16 pixels high. Where it is missing, the Japanese
+// proportional gothic of IPA stands in; failing that, fontconfig picks any bold face.
+inline const QString kFontFace = QStringLiteral("ＭＳ Ｐゴシック");
+inline const QString kFontSubstitute = QStringLiteral("IPAPGothic");
+constexpr int kFontPixelHeight = 16;
+
+inline const QString kBackgroundPicture = QStringLiteral(":/assets/background.png");
+inline const QString kCreditsPicture = QStringLiteral(":/assets/credits.png");
+inline const QString kArrowStrip = QStringLiteral(":/assets/arrows.png");
+
+// The save dialog. Each filter shows the text before its last parentheses and lists the
+// pattern inside them.
+inline const QString kSaveTitle = QStringLiteral("脚譜ファイルの保存");
+inline const QString kSaveFileName = QStringLiteral("newfile.txt");
+inline const QStringList kSaveFilters{QStringLiteral("ﾃｷｽﾄﾌｧｲﾙ (*.TXT) (*.txt)"),
+                                      QStringLiteral("VELK脚譜 (*.VLK) (*.vlk)")};
+
+}  // namespace
+
+void ApplyApplicationSettings() {
+  platform::SetApplicationTitle(kApplicationTitle);
+  platform::SetApplicationIcon(kApplicationIcon);
+  QFont::insertSubstitution(kFontFace, kFontSubstitute);
+  platform::LoadQtTranslations();
+}
+
+void LoadWindowDefinition(Tfrm_main& form) {
+  form.setObjectName(kFormName);
+  form.setWindowTitle(kApplicationTitle);
+  form.SetClientSize(layout::kClientWidth, layout::kClientHeight);
+  form.SetScreenCentred(true);
+
+  QFont font(kFontFace);
+  font.setPixelSize(kFontPixelHeight);
+  font.setBold(true);
+  form.setFont(font);
+  // The window canvas takes over the window's font.
+  form.WindowCanvas().SetFont(font);
+
+  form.img_main.LoadFromResource(kBackgroundPicture);
+  form.iml_arrows.SetStrip(platform::LoadPicture(kArrowStrip));
+  form.dlg_Close.title = kSaveTitle;
+  form.dlg_Close.file_name = kSaveFileName;
+  form.dlg_Close.filters = kSaveFilters;
+  form.dlg_Close.filter_index = 0;
+  form.dlg_Close.SetParent(&form);
+  form.img_about.LoadFromResource(kCreditsPicture);
+}
+
+}  // namespace quillforge
