@@ -6,11 +6,15 @@
 #include <cstdio>
 
 #include "tools/ico_file.h"
+#include "tools/palette_quantiser.h"
 #include "tools/pictures.h"
 
 namespace quillforge::picturegen {
 
 namespace {
+
+// The background and credits pictures are stored with 256-entry palettes, as 8-bit pictures.
+constexpr int kPaletteSize = 256;
 
 bool SavePng(const QImage& image, const QString& path) {
   if (image.save(path, "PNG")) return true;
@@ -30,15 +34,15 @@ bool SaveBytes(const QByteArray& bytes, const QString& path) {
 bool WriteAssets(const QString& folder) {
   const QDir dir(folder);
   const QImage icon = DrawIcon();
-  return SavePng(DrawBackground(), dir.filePath(kBackgroundFile)) &&
-         SavePng(DrawCredits(), dir.filePath(kCreditsFile)) &&
+  return SavePng(ToPalette(DrawBackground(), kPaletteSize), dir.filePath(kBackgroundFile)) &&
+         SavePng(ToPalette(DrawCredits(), kPaletteSize), dir.filePath(kCreditsFile)) &&
          SavePng(DrawArrowStrip(), dir.filePath(kArrowsFile)) &&
          SavePng(icon, dir.filePath(kIconPngFile)) &&
          SaveBytes(EncodeIco(icon), dir.filePath(kIconIcoFile));
 }
 
 bool WritePreview(const QString& file) {
-  return SavePng(DrawPreview(DrawBackground(), DrawArrowStrip()), file);
+  return SavePng(DrawPreview(ToPalette(DrawBackground(), kPaletteSize), DrawArrowStrip()), file);
 }
 
 }  // namespace quillforge::picturegen
