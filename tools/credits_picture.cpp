@@ -1,5 +1,6 @@
 // The credits picture: the grid's texture darkened, with the column arrows in grey and the credits.
 #include <QPainter>
+#include <array>
 
 #include "tools/arrow_shape.h"
 #include "tools/pictures.h"

@@ -2,6 +2,7 @@
 #include "tools/textures.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "tools/noise.h"
 #include "ui/layout.h"
@@ -52,7 +53,7 @@ Rgb WoodAt(int x, int y) {
   // The grain runs along x; slow warps bend the rings and long streaks give the fibres.
   const double warp = noise.Fractal(x / 95.0, y / 16.0, 3) * 12.0;
   const double ring = (y + warp + noise.At(x / 28.0, y / 4.0) * 1.2) / 4.6;
-  const double wave = 0.5 + 0.5 * std::sin(ring * 2.0 * M_PI);
+  const double wave = 0.5 + 0.5 * std::sin(ring * 2.0 * std::numbers::pi);
   const double line = std::pow(wave, 8.0);
   const double streak = noise.Fractal(x / 24.0, y / 1.5, 2);
   const double patch = noise.Fractal(x / 70.0 + 40.0, y / 30.0, 2);

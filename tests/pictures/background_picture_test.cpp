@@ -131,8 +131,28 @@ TEST_F(BackgroundPicture, HeaderArrowsAreWhiteOutlinesInTheirBoxes) {
     EXPECT_LE(layout::kArrowColumnX[i], box.left);
     EXPECT_GE(layout::kArrowColumnX[i] + layout::kArrowSize, box.right);
   }
-  EXPECT_GT(qRed(image.pixel(bg::kArrowHeader.left + 1, bg::kArrowHeader.top + 1)),
-            2 * qBlue(image.pixel(bg::kArrowHeader.left + 1, bg::kArrowHeader.top + 1)));
+}
+
+// Row by row: the header is dark red, the foot strip a neutral dark grey and the surround to the
+// right of the grid, between the buttons and the label box, orange.
+TEST_F(BackgroundPicture, SurfacesHaveTheirColours) {
+  const Rect header = bg::kArrowHeader;
+  for (int y = header.top; y < header.bottom; ++y) {
+    const AverageColour c = RowAverage(image, y, header.left, bg::kHeaderArrows[0].left);
+    EXPECT_GT(c.red, 2 * c.blue) << "header row " << y;
+    EXPECT_LT(c.luminance(), 80) << "header row " << y;
+  }
+  const Rect foot = bg::kFootStrip;
+  for (int y = foot.top; y < foot.bottom; ++y) {
+    const AverageColour c = RowAverage(image, y, foot.left, foot.right);
+    EXPECT_NEAR(c.red, c.blue, 8) << "foot row " << y;
+    EXPECT_LT(c.luminance(), 90) << "foot row " << y;
+  }
+  for (int y = bg::kSaveButtonBox.bottom; y < bg::kLabelBox.top; ++y) {
+    const AverageColour c = RowAverage(image, y, bg::kSaveButtonBox.left, bg::kSaveButtonBox.right);
+    EXPECT_GT(c.red, c.green + 30) << "surround row " << y;
+    EXPECT_GT(c.green, c.blue + 30) << "surround row " << y;
+  }
 }
 
 TEST_F(BackgroundPicture, LogoStaysInsideItsBox) {
