@@ -22,6 +22,10 @@ void CopyPixels(QImage& dest, QPoint dest_at, const QImage& source, const QRect&
   const qsizetype source_stride = source.bytesPerLine();
   uchar* d = dest.bits() + to_rect.top() * dest_stride + to_rect.left() * 4;
   const uchar* s = source.constBits() + from.top() * source_stride + from.left() * 4;
+  if (dest_stride == source_stride && static_cast<qsizetype>(row_bytes) == dest_stride) {
+    std::memcpy(d, s, row_bytes * to_rect.height());  // whole rows: one block
+    return;
+  }
   for (int y = 0; y < to_rect.height(); ++y) {
     std::memcpy(d, s, row_bytes);
     d += dest_stride;

@@ -1,10 +1,31 @@
-// Masked drawing as a branch-free select per pixel, which the compiler vectorises.
+// Masked drawing as a branch-free select, four pixels at a time, over each row's opaque span.
 #include "platform/image_list.h"
 
 #include <QRect>
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 namespace quillforge::platform {
+namespace {
+
+using FourPixels = quint32 __attribute__((vector_size(16)));
+
+// target = color where opaque, else target unchanged.
+void SelectRow(quint32* target, const quint32* color, const quint32* opaque, int count) {
+  int x = 0;
+  for (; x + 4 <= count; x += 4) {
+    FourPixels t, c, o;
+    std::memcpy(&t, target + x, sizeof t);
+    std::memcpy(&c, color + x, sizeof c);
+    std::memcpy(&o, opaque + x, sizeof o);
+    t = c | (t & ~o);
+    std::memcpy(target + x, &t, sizeof t);
+  }
+  for (; x < count; ++x) target[x] = color[x] | (target[x] & ~opaque[x]);
+}
+
+}  // namespace
 
 void ImageList::SetStrip(const QImage& strip) {
   const QImage argb = strip.convertToFormat(QImage::Format_ARGB32);
@@ -13,14 +34,19 @@ void ImageList::SetStrip(const QImage& strip) {
   const std::size_t pixels = static_cast<std::size_t>(count_) * width_ * height_;
   colors_.assign(pixels, 0);
   opaque_.assign(pixels, 0);
+  spans_.assign(static_cast<std::size_t>(count_) * height_, Span{0, 0});
   std::size_t i = 0;
   for (int image = 0; image < count_; ++image) {
     for (int y = 0; y < height_; ++y) {
-      const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
-      for (int x = image * width_; x < (image + 1) * width_; ++x, ++i) {
+      const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y)) + image * width_;
+      Span& span = spans_[static_cast<std::size_t>(image) * height_ + y];
+      span = Span{width_, 0};
+      for (int x = 0; x < width_; ++x, ++i) {
         if (qAlpha(line[x]) == 0) continue;
         colors_[i] = line[x] | 0xff000000u;
         opaque_[i] = 0xffffffffu;
+        span.first = std::min(span.first, x);
+        span.last = x + 1;
       }
     }
   }
@@ -31,14 +57,21 @@ void ImageList::Draw(Canvas& canvas, int index, QPoint at) const {
   QImage& target = canvas.image();
   const QRect to = QRect(at, QSize(width_, height_)).intersected(target.rect());
   if (to.isEmpty()) return;
-  const int first_x = to.left() - at.x();
+  // Clipped columns, in image coordinates.
+  const int clip_first = to.left() - at.x();
+  const int clip_last = clip_first + to.width();
   const std::size_t image_base = static_cast<std::size_t>(index) * width_ * height_;
+  const qsizetype stride = target.bytesPerLine();
+  uchar* bits = target.bits();
   for (int y = to.top(); y <= to.bottom(); ++y) {
-    const std::size_t from = image_base + static_cast<std::size_t>(y - at.y()) * width_ + first_x;
-    const quint32* color = colors_.data() + from;
-    const quint32* opaque = opaque_.data() + from;
-    auto* d = reinterpret_cast<quint32*>(target.scanLine(y)) + to.left();
-    for (int x = 0; x < to.width(); ++x) d[x] = color[x] | (d[x] & ~opaque[x]);
+    const int image_y = y - at.y();
+    const Span span = spans_[static_cast<std::size_t>(index) * height_ + image_y];
+    const int first = std::max(span.first, clip_first);
+    const int last = std::min(span.last, clip_last);
+    if (first >= last) continue;
+    const std::size_t from = image_base + static_cast<std::size_t>(image_y) * width_ + first;
+    auto* row = reinterpret_cast<quint32*>(bits + y * stride) + at.x() + first;
+    SelectRow(row, colors_.data() + from, opaque_.data() + from, last - first);
   }
   canvas.MarkDrawn();
 }

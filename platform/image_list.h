@@ -31,6 +31,12 @@ class ImageList {
   // Per image, row by row: the opaque colours (0 elsewhere) and the mask of opaque pixels.
   std::vector<quint32> colors_;
   std::vector<quint32> opaque_;
+  // Per image row: the span [first, last) that holds its opaque pixels; empty rows have none.
+  struct Span {
+    int first;
+    int last;
+  };
+  std::vector<Span> spans_;
 };
 
 }  // namespace quillforge::platform
