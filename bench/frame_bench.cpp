@@ -1,0 +1,93 @@
+// One frame: DrawFrame for an empty measure, a full one and the credits, against a frame copy.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "bench/ratio_reporter.h"
+#include "ui/layout.h"
+#include "ui/quillforge_main.h"
+#include "ui/window_definition.h"
+
+namespace quillforge::bench {
+namespace {
+
+constexpr std::size_t kFrameBytes =
+    std::size_t{layout::kClientWidth} * layout::kClientHeight * sizeof(std::uint32_t);
+
+// The physical floor: the 240 x 238 frame's bytes copied once.
+void BM_FrameCopy(benchmark::State& state) {
+  std::vector<std::uint32_t> from(kFrameBytes / 4, 0x336699), to(kFrameBytes / 4);
+  for (auto _ : state) {
+    std::memcpy(to.data(), from.data(), kFrameBytes);
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * kFrameBytes);
+}
+BENCHMARK(BM_FrameCopy);
+
+// A window of its own with the measure that `prepare` sets up.
+class FrameFixture {
+ public:
+  explicit FrameFixture(void (*prepare)(MeasureBuffer&)) {
+    static const bool settings = (ApplyApplicationSettings(), true);
+    (void)settings;
+    window_ = std::make_unique<Tfrm_main>(chart_);
+    prepare(chart_.measure);
+  }
+  Tfrm_main& window() { return *window_; }
+
+ private:
+  Chart chart_;
+  std::unique_ptr<Tfrm_main> window_;
+};
+
+void EmptyMeasure(MeasureBuffer&) {}
+
+// Two arrows on every row: the most a measure can hold.
+void FullMeasure(MeasureBuffer& measure) {
+  const StepMask pairs[] = {kLeft + kDown, kUp + kRight, kLeft + kRight, kDown + kUp};
+  for (int row = 1; row <= 16; ++row) measure.steps[row - 1] = pairs[row % 4];
+  measure.cursor_row = 9;
+  measure.measure_no = 123;
+}
+
+void Credits(MeasureBuffer& measure) { measure.about_mode = true; }
+
+void BM_DrawFrame(benchmark::State& state, void (*prepare)(MeasureBuffer&)) {
+  FrameFixture fixture(prepare);
+  for (auto _ : state) fixture.window().DrawFrame();
+}
+BENCHMARK_CAPTURE(BM_DrawFrame, empty, &EmptyMeasure);
+BENCHMARK_CAPTURE(BM_DrawFrame, full, &FullMeasure);
+BENCHMARK_CAPTURE(BM_DrawFrame, credits, &Credits);
+
+const int kEmptyRatio = AddRatio({"BM_DrawFrame/empty", "BM_FrameCopy", 0});
+const int kFullRatio = AddRatio({"BM_DrawFrame/full", "BM_FrameCopy", 3.0});
+const int kCreditsRatio = AddRatio({"BM_DrawFrame/credits", "BM_FrameCopy", 0});
+
+// One key through the window's event path: press and release of keypad 8 on a shown window,
+// ending with the frame on the window's surface, on a chart of `state.range(0)` measures.
+void BM_KeyRelease(benchmark::State& state) {
+  FrameFixture fixture(&EmptyMeasure);
+  Tfrm_main& window = fixture.window();
+  for (int i = 0; i < state.range(0); ++i) window.chart().CommitMeasure();
+  window.show();
+  QApplication::processEvents();
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_8, Qt::KeypadModifier, 80, 0, 0, "8");
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_8, Qt::KeypadModifier, 80, 0, 0, "8");
+  for (auto _ : state) {
+    QApplication::sendEvent(&window, &press);
+    QApplication::sendEvent(&window, &release);
+  }
+}
+BENCHMARK(BM_KeyRelease)->Arg(0)->Arg(100'000);
+
+const int kKeyRatio = AddRatio({"BM_KeyRelease/100000", "BM_KeyRelease/0", 0});
+
+}  // namespace
+}  // namespace quillforge::bench

@@ -1,0 +1,58 @@
+// Start-up: from process start to the first frame on an X server, against a bare Qt window.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "bench/ratio_reporter.h"
+#include "tests/e2e/x_display.h"
+#include "ui/layout.h"
+
+namespace quillforge::bench {
+namespace {
+
+constexpr QRgb kRed = qRgb(255, 0, 0);
+
+// One X server for all start-up runs; the screen size fixes where a centred window lands.
+e2e::XDisplay& Display() {
+  static e2e::XDisplay display(false);
+  return display;
+}
+
+// The screen position of the window's first cursor-line pixel (red in the editor's first
+// frame, and red in the bare window, which is red all over).
+bool ShowsRed() {
+  constexpr int kScreenWidth = 1024, kScreenHeight = 768;
+  const int x = (kScreenWidth - layout::kClientWidth) / 2 + layout::kCursorLeft;
+  const int y = (kScreenHeight - layout::kClientHeight) / 2 + layout::RowTop(1);
+  return (Display().Grab(x, y, 1, 1).pixel(0, 0) & 0xFFFFFF) == (kRed & 0xFFFFFF);
+}
+
+void StartUntilFirstFrame(benchmark::State& state, const char* program) {
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    auto process = std::make_unique<e2e::ChildProcess>(std::vector<std::string>{program},
+                                                       Display().name());
+    while (!ShowsRed()) {
+    }
+    const auto shown = std::chrono::steady_clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(shown - start).count());
+    process.reset();
+    while (ShowsRed()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+void BM_StartupEditor(benchmark::State& state) { StartUntilFirstFrame(state, QUILLFORGE_EDITOR); }
+BENCHMARK(BM_StartupEditor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_StartupBareQtWindow(benchmark::State& state) {
+  StartUntilFirstFrame(state, QUILLFORGE_BARE_WINDOW);
+}
+BENCHMARK(BM_StartupBareQtWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+const int kStartupRatio = AddRatio({"BM_StartupEditor/iterations:20/manual_time",
+                                    "BM_StartupBareQtWindow/iterations:20/manual_time", 1.2});
+
+}  // namespace
+}  // namespace quillforge::bench

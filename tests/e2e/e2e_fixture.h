@@ -1,0 +1,78 @@
+// The common ground of the end-to-end tests: a display, a scratch folder, the editor, the file.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <unistd.h>
+
+#include "tests/e2e/editor_window.h"
+#include "tests/e2e/x_display.h"
+#include "ui/layout.h"
+
+namespace quillforge::e2e {
+
+// The centre of a hit region, in client coordinates.
+inline int CentreX(const layout::HitRegion& region) { return (region.x_low + region.x_high) / 2; }
+inline int CentreY(const layout::HitRegion& region) { return (region.y_low + region.y_high) / 2; }
+
+class EditorTest : public testing::Test {
+ protected:
+  // One X server per suite; suites with a window manager say so.
+  static void StartDisplay(bool with_window_manager) {
+    display_ = std::make_unique<XDisplay>(with_window_manager);
+  }
+  static void TearDownTestSuite() { display_.reset(); }
+  static void SetUpTestSuite() { StartDisplay(false); }
+
+  void SetUp() override {
+    char name[] = "/tmp/quillforge-e2e-XXXXXX";
+    ASSERT_NE(mkdtemp(name), nullptr);
+    folder_ = name;
+    display_->SetNumLock(true);
+    editor_ = std::make_unique<EditorWindow>(*display_, folder_.string());
+  }
+  void TearDown() override {
+    editor_.reset();
+    std::filesystem::permissions(folder_, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add);
+    std::filesystem::remove_all(folder_);
+  }
+
+  std::string PathOf(const std::string& name) const { return (folder_ / name).string(); }
+  static std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+
+  // Presses "save", types the name into the dialog and confirms it with Return.
+  void SaveAs(const std::string& name) {
+    editor_->Click(CentreX(layout::kSaveButton), CentreY(layout::kSaveButton));
+    const std::string dialog = editor_->WaitForDialog();
+    ASSERT_FALSE(dialog.empty());
+    display_->Xdotool({"key", "--delay", "20", "ctrl+a"});
+    display_->Xdotool({"type", "--delay", "10", PathOf(name)});
+    display_->Xdotool({"key", "Return"});
+    WaitForNoDialog();
+  }
+
+  // Waits until only the main window is left.
+  void WaitForNoDialog() {
+    const std::string pid = std::to_string(editor_->process().pid());
+    for (int tries = 0; tries < 300; ++tries) {
+      const std::string windows = display_->Xdotool({"search", "--onlyvisible", "--pid", pid}, true);
+      if (windows == editor_->window_id() + "\n") return;
+      usleep(10'000);
+    }
+    ADD_FAILURE() << "a dialog stayed open";
+  }
+
+  static inline std::unique_ptr<XDisplay> display_;
+  std::filesystem::path folder_;
+  std::unique_ptr<EditorWindow> editor_;
+};
+
+}  // namespace quillforge::e2e

@@ -1,0 +1,41 @@
+// The editor, started on a private X server and driven as a person would: keys and clicks.
+#pragma once
+
+#include <QImage>
+#include <memory>
+#include <string>
+
+#include "tests/e2e/child_process.h"
+#include "tests/e2e/x_display.h"
+
+namespace quillforge::e2e {
+
+class EditorWindow {
+ public:
+  // Starts the editor in `folder` (where its save dialog opens) and waits for its first frame;
+  // throws std::runtime_error when it does not come.
+  EditorWindow(const XDisplay& display, const std::string& folder);
+
+  ChildProcess& process() { return *process_; }
+  const std::string& window_id() const { return window_id_; }
+  // The window's top-left corner on the screen, as the X server reports it now.
+  void Origin(int& x, int& y) const;
+  // The window as the X server shows it: 240 x 238 client pixels.
+  QImage Grab() const;
+  // Waits until the window shows `expected` at (x, y); false after the timeout.
+  bool WaitForPixel(int x, int y, QRgb expected, int timeout_ms = 3000) const;
+  // Presses and releases X keysyms in order, e.g. {"KP_Up", "Return"}.
+  void Keys(const std::vector<std::string>& keysyms) const;
+  void Click(int x, int y, int button = 1) const;  // client coordinates
+  // Waits for another top-level window of the editor (a dialog or message box), with this
+  // title when one is given, and returns its id; empty after the timeout.
+  std::string WaitForDialog(const std::string& title = "") const;
+  std::string WindowName(const std::string& id) const;
+
+ private:
+  const XDisplay& display_;
+  std::unique_ptr<ChildProcess> process_;
+  std::string window_id_;
+};
+
+}  // namespace quillforge::e2e
