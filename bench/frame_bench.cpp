@@ -56,7 +56,9 @@ void FullMeasure(MeasureBuffer& measure) {
   measure.measure_no = 123;
 }
 
-void Credits(MeasureBuffer& measure) { measure.about_mode = true; }
+void Credits(MeasureBuffer& measure) {
+  measure.about_mode = true;
+}
 
 void BM_DrawFrame(benchmark::State& state, void (*prepare)(MeasureBuffer&)) {
   FrameFixture fixture(prepare);

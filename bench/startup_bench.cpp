@@ -32,8 +32,8 @@ bool ShowsRed() {
 void StartUntilFirstFrame(benchmark::State& state, const char* program) {
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    auto process = std::make_unique<e2e::ChildProcess>(std::vector<std::string>{program},
-                                                       Display().name());
+    auto process =
+        std::make_unique<e2e::ChildProcess>(std::vector<std::string>{program}, Display().name());
     while (!ShowsRed()) {
     }
     const auto shown = std::chrono::steady_clock::now();
@@ -43,7 +43,9 @@ void StartUntilFirstFrame(benchmark::State& state, const char* program) {
   }
 }
 
-void BM_StartupEditor(benchmark::State& state) { StartUntilFirstFrame(state, QUILLFORGE_EDITOR); }
+void BM_StartupEditor(benchmark::State& state) {
+  StartUntilFirstFrame(state, QUILLFORGE_EDITOR);
+}
 BENCHMARK(BM_StartupEditor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_StartupBareQtWindow(benchmark::State& state) {

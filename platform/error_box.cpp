@@ -19,6 +19,8 @@ QString ErrorBoxText(std::string_view message) {
 void ShowErrorBox(QWidget* parent, std::string_view message) {
   QMessageBox box(QMessageBox::Critical, ApplicationTitle(), ErrorBoxText(message), QMessageBox::Ok,
                   parent);
+  // The message names the file; let the user select and copy it.
+  box.setTextInteractionFlags(Qt::TextSelectableByMouse);
   box.exec();
 }
 

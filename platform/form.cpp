@@ -63,13 +63,16 @@ void Form::paintEvent(QPaintEvent*) {
   painter.drawImage(QRect(QPoint(0, 0), surface_.size()), surface_);
 }
 
-void Form::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
-  if (shown_before_) return;
-  shown_before_ = true;
-  if (screen_centred_) {
-    move(ScreenCentredTopLeft(QGuiApplication::primaryScreen()->geometry(), size()));
+void Form::setVisible(bool visible) {
+  // Placed before the window is mapped, so that a window manager takes the position as given
+  // instead of placing the window itself first.
+  if (visible && !shown_before_) {
+    shown_before_ = true;
+    if (screen_centred_) {
+      move(ScreenCentredTopLeft(QGuiApplication::primaryScreen()->geometry(), size()));
+    }
   }
+  QWidget::setVisible(visible);
 }
 
 void Form::keyPressEvent(QKeyEvent* event) {

@@ -26,6 +26,7 @@ class Form : public QWidget {
   void SetClientSize(int width, int height);
   // Centres the window on the primary screen when it is first shown.
   void SetScreenCentred(bool centred) { screen_centred_ = centred; }
+  void setVisible(bool visible) override;
 
   // What is drawn here from a handler is on the screen when the handler returns; a paint
   // request from the system first raises OnPaint, then shows the canvas.
@@ -56,7 +57,6 @@ class Form : public QWidget {
   }
 
   void paintEvent(QPaintEvent* event) override;
-  void showEvent(QShowEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;

@@ -44,7 +44,9 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::stri
   close(output_fd);
 }
 
-ChildProcess::~ChildProcess() { Stop(); }
+ChildProcess::~ChildProcess() {
+  Stop();
+}
 
 std::optional<int> ChildProcess::WaitForExit(std::chrono::milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
@@ -60,7 +62,9 @@ std::optional<int> ChildProcess::WaitForExit(std::chrono::milliseconds timeout) 
   return WEXITSTATUS(status_);
 }
 
-bool ChildProcess::Running() { return !WaitForExit(std::chrono::milliseconds(0)) && !reaped_; }
+bool ChildProcess::Running() {
+  return !WaitForExit(std::chrono::milliseconds(0)) && !reaped_;
+}
 
 void ChildProcess::Stop() {
   if (pid_ <= 0 || reaped_) return;

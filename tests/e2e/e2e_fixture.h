@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <unistd.h>
 
 #include "tests/e2e/editor_window.h"
 #include "tests/e2e/x_display.h"
@@ -16,8 +16,12 @@
 namespace quillforge::e2e {
 
 // The centre of a hit region, in client coordinates.
-inline int CentreX(const layout::HitRegion& region) { return (region.x_low + region.x_high) / 2; }
-inline int CentreY(const layout::HitRegion& region) { return (region.y_low + region.y_high) / 2; }
+inline int CentreX(const layout::HitRegion& region) {
+  return (region.x_low + region.x_high) / 2;
+}
+inline int CentreY(const layout::HitRegion& region) {
+  return (region.y_low + region.y_high) / 2;
+}
 
 class EditorTest : public testing::Test {
  protected:
@@ -48,22 +52,31 @@ class EditorTest : public testing::Test {
     return {std::istreambuf_iterator<char>(in), {}};
   }
 
-  // Presses "save", types the name into the dialog and confirms it with Return.
-  void SaveAs(const std::string& name) {
+  // Presses "save", types the full path into the dialog and confirms it with Return.
+  void TypeIntoSaveDialog(const std::string& path) {
     editor_->Click(CentreX(layout::kSaveButton), CentreY(layout::kSaveButton));
-    const std::string dialog = editor_->WaitForDialog();
-    ASSERT_FALSE(dialog.empty());
+    ASSERT_FALSE(editor_->WaitForDialog().empty());
     display_->Xdotool({"key", "--delay", "20", "ctrl+a"});
-    display_->Xdotool({"type", "--delay", "10", PathOf(name)});
+    display_->Xdotool({"type", "--delay", "10", path});
     display_->Xdotool({"key", "Return"});
+  }
+
+  // Saves under a new name in the scratch folder and waits until the file is there; the file
+  // appears whole, since it is renamed into place once written.
+  void SaveAs(const std::string& name) {
+    ASSERT_NO_FATAL_FAILURE(TypeIntoSaveDialog(PathOf(name)));
     WaitForNoDialog();
+    for (int tries = 0; tries < 300 && !std::filesystem::exists(PathOf(name)); ++tries) {
+      usleep(10'000);
+    }
   }
 
   // Waits until only the main window is left.
   void WaitForNoDialog() {
     const std::string pid = std::to_string(editor_->process().pid());
     for (int tries = 0; tries < 300; ++tries) {
-      const std::string windows = display_->Xdotool({"search", "--onlyvisible", "--pid", pid}, true);
+      const std::string windows =
+          display_->Xdotool({"search", "--onlyvisible", "--pid", pid}, true);
       if (windows == editor_->window_id() + "\n") return;
       usleep(10'000);
     }

@@ -26,16 +26,17 @@ std::vector<std::string> Lines(const std::string& text) {
 
 }  // namespace
 
-EditorWindow::EditorWindow(const XDisplay& display, const std::string& folder)
-    : display_(display) {
+EditorWindow::EditorWindow(const XDisplay& display, const std::string& folder) : display_(display) {
   process_ = std::make_unique<ChildProcess>(std::vector<std::string>{QUILLFORGE_EDITOR},
                                             display.name(), folder);
   const std::string pid = std::to_string(process_->pid());
   for (int tries = 0; tries < 500 && window_id_.empty(); ++tries) {
     const std::vector<std::string> found =
         Lines(display_.Xdotool({"search", "--onlyvisible", "--pid", pid}, true));
-    if (!found.empty()) window_id_ = found.front();
-    else std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (!found.empty())
+      window_id_ = found.front();
+    else
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   if (window_id_.empty()) throw std::runtime_error("the editor's window did not appear");
   // The window is mapped before its first paint: wait for the cursor line of row 1.
@@ -45,12 +46,25 @@ EditorWindow::EditorWindow(const XDisplay& display, const std::string& folder)
   display_.Xdotool({"windowfocus", "--sync", window_id_});
 }
 
-void EditorWindow::Origin(int& x, int& y) const {
-  std::istringstream in(display_.Xdotool({"getwindowgeometry", "--shell", window_id_}));
+// One value of xdotool's "getwindowgeometry --shell" output, such as "X" or "WIDTH".
+int GeometryValue(const std::string& geometry, const std::string& name) {
+  std::istringstream in(geometry);
   for (std::string line; std::getline(in, line);) {
-    if (line.rfind("X=", 0) == 0) x = std::stoi(line.substr(2));
-    if (line.rfind("Y=", 0) == 0) y = std::stoi(line.substr(2));
+    if (line.rfind(name + "=", 0) == 0) return std::stoi(line.substr(name.size() + 1));
   }
+  throw std::runtime_error("no " + name + " in the window geometry");
+}
+
+void EditorWindow::Origin(int& x, int& y) const {
+  const std::string geometry = display_.Xdotool({"getwindowgeometry", "--shell", window_id_});
+  x = GeometryValue(geometry, "X");
+  y = GeometryValue(geometry, "Y");
+}
+
+void EditorWindow::Size(const std::string& id, int& width, int& height) const {
+  const std::string geometry = display_.Xdotool({"getwindowgeometry", "--shell", id});
+  width = GeometryValue(geometry, "WIDTH");
+  height = GeometryValue(geometry, "HEIGHT");
 }
 
 QImage EditorWindow::Grab() const {

@@ -31,6 +31,7 @@ class EditorWindow {
   // title when one is given, and returns its id; empty after the timeout.
   std::string WaitForDialog(const std::string& title = "") const;
   std::string WindowName(const std::string& id) const;
+  void Size(const std::string& id, int& width, int& height) const;
 
  private:
   const XDisplay& display_;

@@ -13,9 +13,9 @@ TEST_F(KeyboardTest, AChartTypedOnTheKeypadWithNumLockOnAndOffIsSaved) {
   display_->SetNumLock(false);
   editor_->Keys({"KP_Home"});  // keypad 7: left and up on row 1, cursor to row 3
   display_->Xdotool({"keydown", "ctrl", "key", "KP_Next", "keyup", "ctrl"});  // keypad 3, row 3
-  editor_->Keys({"KP_Add",      // left and right on row 4, cursor to row 5
-                 "KP_Insert",   // keypad 0: cursor to row 7
-                 "KP_Divide",   // down and up on row 7
+  editor_->Keys({"KP_Add",     // left and right on row 4, cursor to row 5
+                 "KP_Insert",  // keypad 0: cursor to row 7
+                 "KP_Divide",  // down and up on row 7
                  "KP_Enter"});
   SaveAs("chart.txt");
   const std::string saved = "#001:14000000\r\n#002:50a9006000000000\r\n#003:0000\r\n";

@@ -7,6 +7,7 @@ namespace quillforge::e2e {
 namespace {
 
 constexpr int kRightButton = 3;
+constexpr useconds_t kPastDoubleClick = 600'000;  // Qt's double-click interval is 400 ms
 
 using MouseTest = EditorTest;
 
@@ -43,11 +44,13 @@ TEST_F(MouseTest, NewAnsweredWithEscKeepsTheChart) {
 TEST_F(MouseTest, ARightClickInTheGridShowsTheCreditsAndASecondHidesThem) {
   const int x = CentreX(layout::kStepGrid), y = CentreY(layout::kStepGrid);
   editor_->Click(x, y, kRightButton);
-  ASSERT_TRUE(editor_->WaitForPixel(layout::kCursorLeft, layout::RowTop(1),
-                                    Credits().pixel(layout::kCursorLeft - layout::kCreditsDestination.left,
-                                                    layout::RowTop(1) - layout::kCreditsDestination.top)));
+  ASSERT_TRUE(
+      editor_->WaitForPixel(layout::kCursorLeft, layout::RowTop(1),
+                            Credits().pixel(layout::kCursorLeft - layout::kCreditsDestination.left,
+                                            layout::RowTop(1) - layout::kCreditsDestination.top)));
   EXPECT_EQ(GridInterior(editor_->Grab()), Credits());
 
+  usleep(kPastDoubleClick);  // a second click any sooner would be the second half of a double
   editor_->Click(x, y, kRightButton);
   EXPECT_TRUE(editor_->WaitForPixel(layout::kCursorLeft, layout::RowTop(1), qRgb(255, 0, 0)));
 }

@@ -15,19 +15,26 @@ TEST_F(SaveTest, AReadOnlyTargetShowsTheErrorBoxAndKeepsTheOldFile) {
   std::ofstream(path, std::ios::binary) << "#001:8000\r\n";
   chmod(path.c_str(), 0444);
 
-  editor_->Click(CentreX(layout::kSaveButton), CentreY(layout::kSaveButton));
-  ASSERT_FALSE(editor_->WaitForDialog().empty());
-  display_->Xdotool({"key", "--delay", "20", "ctrl+a"});
-  display_->Xdotool({"type", "--delay", "10", path});
-  display_->Xdotool({"key", "Return"});
+  TypeIntoSaveDialog(path);
 
-  // The file dialog closes and the error box, captioned with the application title, opens.
-  ASSERT_FALSE(editor_->WaitForDialog("VELK-Quillforge").empty()) << "no error box";
-  // A message box copies its text with Ctrl+C.
-  display_->Xdotool({"key", "ctrl+c"});
-  const std::string copied =
-      RunCommand({"xclip", "-selection", "clipboard", "-o"}, display_->name(), true);
-  EXPECT_NE(copied.find("ﾌｧｲﾙ " + path + " を作成できません."), std::string::npos) << copied;
+  // The file dialog closes and the error box, captioned with the application title, opens. On a
+  // busy machine the first window found can be gone again a moment later: look once more then.
+  std::string box;
+  int width = 0, height = 0;
+  for (int tries = 0; tries < 10 && width == 0; ++tries) {
+    box = editor_->WaitForDialog("VELK-Quillforge");
+    ASSERT_FALSE(box.empty()) << "no error box";
+    try {
+      editor_->Size(box, width, height);
+    } catch (const std::runtime_error&) {
+      usleep(50'000);
+    }
+  }
+  // Its message can be selected with the mouse, which puts it into the X primary selection.
+  display_->Xdotool({"mousemove", "--window", box, "62", "17", "mousedown", "1", "mousemove",
+                     "--window", box, std::to_string(width - 6), "19", "mouseup", "1"});
+  const std::string selected = RunCommand({"xclip", "-o"}, display_->name(), true);
+  EXPECT_EQ(selected, "ﾌｧｲﾙ " + path + " を作成できません.");
 
   editor_->Keys({"Return"});
   WaitForNoDialog();

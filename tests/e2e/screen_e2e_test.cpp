@@ -8,7 +8,9 @@ namespace {
 constexpr QRgb kRed = qRgb(255, 0, 0);
 constexpr QRgb kBlack = qRgb(0, 0, 0);
 
-QImage Asset(const char* name) { return QImage(name); }
+QImage Asset(const char* name) {
+  return QImage(name);
+}
 
 // True when every opaque pixel of arrow image `index` shows at (x, y) of the window, except on
 // the rows in `skip_y` (drawn over later) and from `clip_y` down (restored by the bottom strip).
@@ -29,8 +31,8 @@ using ScreenTest = EditorTest;
 
 TEST_F(ScreenTest, AMeasureShowsPixelForPixelWhereTheLayoutPutsIt) {
   // Up on row 1; then to row 15 with keypad 0, to row 16 with Ctrl, and left on row 16.
-  editor_->Keys({"KP_Up", "KP_Insert", "KP_Insert", "KP_Insert", "KP_Insert", "KP_Insert",
-                 "KP_Insert"});
+  editor_->Keys(
+      {"KP_Up", "KP_Insert", "KP_Insert", "KP_Insert", "KP_Insert", "KP_Insert", "KP_Insert"});
   display_->Xdotool({"keydown", "ctrl", "key", "KP_Insert", "keyup", "ctrl"});
   editor_->Keys({"KP_Left"});
   const int cursor_y = layout::RowTop(16);
@@ -43,8 +45,7 @@ TEST_F(ScreenTest, AMeasureShowsPixelForPixelWhereTheLayoutPutsIt) {
     }
     usleep(20'000);
   }
-  const QImage background =
-      Asset(":/assets/background.png").convertToFormat(QImage::Format_RGB32);
+  const QImage background = Asset(":/assets/background.png").convertToFormat(QImage::Format_RGB32);
 
   // The cursor line: x 14..151 on row 16's top edge, and not a pixel beyond.
   for (int x = layout::kCursorLeft; x < layout::kCursorRight; ++x) {

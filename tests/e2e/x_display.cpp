@@ -48,8 +48,8 @@ XDisplay::XDisplay(bool with_window_manager) {
   if (name_.empty()) throw std::runtime_error("Xvfb did not start");
   connection_ = XOpenDisplay(name_.c_str());
   if (with_window_manager) {
-    window_manager_ = std::make_unique<ChildProcess>(
-        std::vector<std::string>{"openbox", "--sm-disable"}, name_);
+    window_manager_ =
+        std::make_unique<ChildProcess>(std::vector<std::string>{"openbox", "--sm-disable"}, name_);
     // openbox is ready once it owns the window-manager selection of screen 0.
     const Atom selection = XInternAtom(connection_, "WM_S0", False);
     for (int tries = 0; tries < 300 && XGetSelectionOwner(connection_, selection) == None;
