@@ -1,7 +1,9 @@
 // Committing, taking back, resetting and saving the chart.
 #include "model/chart.h"
 
+#include <algorithm>
 #include <limits>
+#include <string_view>
 
 namespace quillforge {
 
@@ -36,13 +38,15 @@ void Chart::SaveChart(SaveFileDialog& dialog, TextFileWriter& writer) {
 }
 
 std::string ChartFileText(const ChartLines& chart_lines) {
+  constexpr std::string_view kLineEnd = "\r\n";
   std::size_t size = 0;
-  for (const std::string& line : chart_lines) size += line.size() + 2;
-  std::string text;
-  text.reserve(size);
+  for (const std::string& line : chart_lines) size += line.size() + kLineEnd.size();
+  // Sized once and filled by plain copies: a long chart is saved in one pass over its lines.
+  std::string text(size, '\0');
+  char* out = text.data();
   for (const std::string& line : chart_lines) {
-    text += line;
-    text += "\r\n";
+    out = std::copy(line.begin(), line.end(), out);
+    out = std::copy(kLineEnd.begin(), kLineEnd.end(), out);
   }
   return text;
 }

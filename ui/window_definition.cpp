@@ -11,7 +11,9 @@
 namespace quillforge {
 namespace {
 
-inline const QString kApplicationIcon = QStringLiteral(":/assets/mainicon.ico");
+// MAINICON. The PNG holds the same 16-colour pixels and mask as the ICO, and needs no image
+// plugin to load, which keeps start-up short.
+inline const QString kApplicationIcon = QStringLiteral(":/assets/mainicon.png");
 
 // The window's own name; it shows on no title bar. The title that the window system shows (the
 // task bar) is the application's.

@@ -20,14 +20,29 @@ std::vector<char*> CArgs(const std::vector<std::string>& argv) {
   return args;
 }
 
+// The child's environment: this process's, with DISPLAY set to `display` when one is given.
+// A parent running offscreen (the benchmark) must not keep its child off the X server either.
+std::vector<std::string> ChildEnvironment(const std::string& display) {
+  std::vector<std::string> environment;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string variable = *entry;
+    if (!display.empty() &&
+        (variable.rfind("DISPLAY=", 0) == 0 || variable.rfind("QT_QPA_PLATFORM=", 0) == 0)) {
+      continue;
+    }
+    environment.push_back(variable);
+  }
+  if (!display.empty()) environment.push_back("DISPLAY=" + display);
+  return environment;
+}
+
 // In the child between fork and exec: only async-signal-safe calls.
-[[noreturn]] void ExecChild(std::vector<char*>& args, const std::string& display,
+[[noreturn]] void ExecChild(std::vector<char*>& args, std::vector<char*>& environment,
                             const std::string& folder, int output_fd) {
-  if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
   if (!folder.empty() && chdir(folder.c_str()) != 0) _exit(126);
   dup2(output_fd, STDOUT_FILENO);
   setpgid(0, 0);
-  execvp(args[0], args.data());
+  execvpe(args[0], args.data(), environment.data());
   _exit(127);
 }
 
@@ -36,11 +51,13 @@ std::vector<char*> CArgs(const std::vector<std::string>& argv) {
 ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::string& display,
                            const std::string& folder, const std::string& output_file) {
   std::vector<char*> args = CArgs(argv);
+  const std::vector<std::string> environment_strings = ChildEnvironment(display);
+  std::vector<char*> environment = CArgs(environment_strings);
   const int output_fd = output_file.empty()
                             ? open("/dev/null", O_WRONLY)
                             : open(output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   pid_ = fork();
-  if (pid_ == 0) ExecChild(args, display, folder, output_fd);
+  if (pid_ == 0) ExecChild(args, environment, folder, output_fd);
   close(output_fd);
 }
 
@@ -81,10 +98,12 @@ std::string RunCommand(const std::vector<std::string>& argv, const std::string& 
   int pipe_fds[2];
   if (pipe(pipe_fds) != 0) std::abort();
   std::vector<char*> args = CArgs(argv);
+  const std::vector<std::string> environment_strings = ChildEnvironment(display);
+  std::vector<char*> environment = CArgs(environment_strings);
   const pid_t pid = fork();
   if (pid == 0) {
     close(pipe_fds[0]);
-    ExecChild(args, display, "", pipe_fds[1]);
+    ExecChild(args, environment, "", pipe_fds[1]);
   }
   close(pipe_fds[1]);
   std::string output;
