@@ -9,6 +9,7 @@
 #include "bench/ratio_reporter.h"
 #include "model/chart.h"
 #include "model/chart_file.h"
+#include "tests/support/scripted_save_dialog.h"
 
 namespace quillforge::bench {
 namespace {
@@ -51,15 +52,6 @@ std::string TempFolder() {
   return name;
 }
 
-class AnswerWith : public SaveFileDialog {
- public:
-  explicit AnswerWith(std::string path) : path_(std::move(path)) {}
-  std::optional<std::string> Execute() override { return path_; }
-
- private:
-  std::string path_;
-};
-
 Chart LongChart() {
   Chart chart;
   for (int i = 0; i < kLongChart; ++i) {
@@ -74,7 +66,7 @@ Chart LongChart() {
 void BM_SaveChart100k(benchmark::State& state) {
   Chart chart = LongChart();
   const std::string folder = TempFolder();
-  AnswerWith dialog(folder + "/chart.txt");
+  testing::ScriptedSaveDialog dialog(folder + "/chart.txt");
   AtomicFileWriter writer;
   for (auto _ : state) {
     chart.SaveChart(dialog, writer);

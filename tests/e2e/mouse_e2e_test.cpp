@@ -21,24 +21,23 @@ QImage GridInterior(const QImage& window) {
   return window.copy(area.left, area.top, area.width(), area.height());
 }
 
-TEST_F(MouseTest, NewAnsweredWithEnterEmptiesTheChart) {
-  editor_->Keys({"KP_Left", "Return"});
-  editor_->Click(CentreX(layout::kNewButton), CentreY(layout::kNewButton));
-  ASSERT_FALSE(editor_->WaitForDialog().empty());
-  editor_->Keys({"Return"});
-  WaitForNoDialog();
-  SaveAs("new.txt");
-  EXPECT_EQ(Read(PathOf("new.txt")), "#001:0000\r\n");
-}
-
-TEST_F(MouseTest, NewAnsweredWithEscKeepsTheChart) {
-  editor_->Keys({"KP_Left", "Return"});
-  editor_->Click(CentreX(layout::kNewButton), CentreY(layout::kNewButton));
-  ASSERT_FALSE(editor_->WaitForDialog().empty());
-  editor_->Keys({"Escape"});
-  WaitForNoDialog();
-  SaveAs("kept.txt");
-  EXPECT_EQ(Read(PathOf("kept.txt")), "#001:1000\r\n#002:0000\r\n");
+TEST_F(MouseTest, NewEmptiesTheChartOnEnterAndKeepsItOnEsc) {
+  struct Case {
+    const char* answer;
+    const char* saved;
+  };
+  // Esc first, so that Enter afterwards has a longer chart to empty.
+  for (const Case& c :
+       {Case{"Escape", "#001:1000\r\n#002:0000\r\n"}, Case{"Return", "#001:0000\r\n"}}) {
+    SCOPED_TRACE(c.answer);
+    editor_->Keys({"KP_Left", "Return"});
+    editor_->Click(CentreX(layout::kNewButton), CentreY(layout::kNewButton));
+    ASSERT_FALSE(editor_->WaitForDialog().empty());
+    editor_->Keys({c.answer});
+    WaitForNoDialog();
+    SaveAs(std::string(c.answer) + ".txt");
+    EXPECT_EQ(Read(PathOf(std::string(c.answer) + ".txt")), c.saved);
+  }
 }
 
 TEST_F(MouseTest, ARightClickInTheGridShowsTheCreditsAndASecondHidesThem) {

@@ -13,22 +13,14 @@
 #include <set>
 
 #include "model/chart.h"
+#include "tests/support/scripted_save_dialog.h"
 
 namespace quillforge {
 namespace {
 
 namespace fs = std::filesystem;
 
-class AnswerWith : public SaveFileDialog {
- public:
-  explicit AnswerWith(std::string path) : path_(std::move(path)) {}
-  std::optional<std::string> Execute() override { return path_; }
-
- private:
-  std::string path_;
-};
-
-class ChartFileTest : public testing::Test {
+class ChartFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     char name[] = "/tmp/quillforge-chart-file-XXXXXX";
@@ -59,7 +51,7 @@ class ChartFileTest : public testing::Test {
 
   // Saves the chart through the real writer, as the "save" button does.
   void Save(Chart& chart, const std::string& path) {
-    AnswerWith dialog(path);
+    testing::ScriptedSaveDialog dialog(path);
     AtomicFileWriter writer;
     chart.SaveChart(dialog, writer);
   }

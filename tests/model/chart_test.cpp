@@ -1,5 +1,6 @@
 // Committing, taking back, resetting and saving the chart, with a scripted dialog and writer.
 #include "model/chart.h"
+#include "tests/support/scripted_save_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -10,18 +11,7 @@
 namespace quillforge {
 namespace {
 
-class ScriptedDialog : public SaveFileDialog {
- public:
-  explicit ScriptedDialog(std::optional<std::string> answer) : answer_(std::move(answer)) {}
-  std::optional<std::string> Execute() override {
-    ++runs;
-    return answer_;
-  }
-  int runs = 0;
-
- private:
-  std::optional<std::string> answer_;
-};
+using ScriptedDialog = testing::ScriptedSaveDialog;
 
 class RecordingWriter : public TextFileWriter {
  public:
