@@ -68,9 +68,19 @@ BENCHMARK_CAPTURE(BM_DrawFrame, empty, &EmptyMeasure);
 BENCHMARK_CAPTURE(BM_DrawFrame, full, &FullMeasure);
 BENCHMARK_CAPTURE(BM_DrawFrame, credits, &Credits);
 
+// The part of every frame that is not a copy: the label, written with Qt's text engine.
+void BM_LabelText(benchmark::State& state) {
+  FrameFixture fixture(&EmptyMeasure);
+  platform::Canvas& window = fixture.window().WindowCanvas();
+  const QPoint at(layout::kMeasureLabel.x, layout::kMeasureLabel.y);
+  for (auto _ : state) window.TextOut(at, QStringLiteral("mes.") + QString::number(123));
+}
+BENCHMARK(BM_LabelText);
+
 const int kEmptyRatio = AddRatio({"BM_DrawFrame/empty", "BM_FrameCopy", 0});
 const int kFullRatio = AddRatio({"BM_DrawFrame/full", "BM_FrameCopy", 3.0});
 const int kCreditsRatio = AddRatio({"BM_DrawFrame/credits", "BM_FrameCopy", 0});
+const int kLabelRatio = AddRatio({"BM_LabelText", "BM_FrameCopy", 0});
 
 // One key through the window's event path: press and release of keypad 8 on a shown window,
 // ending with the frame on the window's surface, on a chart of `state.range(0)` measures.
