@@ -20,8 +20,11 @@ int AddRatio(Ratio ratio) {
 
 void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
   for (const Run& run : runs) {
-    if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-    nanoseconds_[run.benchmark_name()] = run.GetAdjustedRealTime() *
+    // With --benchmark_repetitions the median of the repetitions stands for the benchmark; it
+    // is reported after the single runs, so it replaces them.
+    const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+    if (run.error_occurred || (run.run_type != Run::RT_Iteration && !median)) continue;
+    nanoseconds_[run.run_name.str()] = run.GetAdjustedRealTime() *
                                          benchmark::GetTimeUnitMultiplier(benchmark::kNanosecond) /
                                          benchmark::GetTimeUnitMultiplier(run.time_unit);
   }
