@@ -92,7 +92,10 @@ void EditorWindow::Keys(const std::vector<std::string>& keysyms) const {
   display_.Xdotool(args);
 }
 
-void EditorWindow::Click(int x, int y, int button) const {
+void EditorWindow::Click(int x, int y, int button) {
+  constexpr auto kPastDoubleClick = std::chrono::milliseconds(600);  // Qt's interval is 400 ms
+  std::this_thread::sleep_until(last_click_ + kPastDoubleClick);
+  last_click_ = std::chrono::steady_clock::now();
   display_.Xdotool({"mousemove", "--window", window_id_, std::to_string(x), std::to_string(y),
                     "click", std::to_string(button)});
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QImage>
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -26,7 +27,10 @@ class EditorWindow {
   bool WaitForPixel(int x, int y, QRgb expected, int timeout_ms = 3000) const;
   // Presses and releases X keysyms in order, e.g. {"KP_Up", "Return"}.
   void Keys(const std::vector<std::string>& keysyms) const;
-  void Click(int x, int y, int button = 1) const;  // client coordinates
+  // A single click at client coordinates. Clicks that follow each other closely would make a
+  // double click, whose second press does nothing by design; so Click waits until Qt's
+  // double-click interval has passed since the previous one.
+  void Click(int x, int y, int button = 1);
   // Waits for another top-level window of the editor (a dialog or message box), with this
   // title when one is given, and returns its id; empty after the timeout.
   std::string WaitForDialog(const std::string& title = "") const;
@@ -37,6 +41,7 @@ class EditorWindow {
   const XDisplay& display_;
   std::unique_ptr<ChildProcess> process_;
   std::string window_id_;
+  std::chrono::steady_clock::time_point last_click_{};
 };
 
 }  // namespace quillforge::e2e

@@ -7,7 +7,6 @@ namespace quillforge::e2e {
 namespace {
 
 constexpr int kRightButton = 3;
-constexpr useconds_t kPastDoubleClick = 600'000;  // Qt's double-click interval is 400 ms
 
 using MouseTest = EditorTest;
 
@@ -49,7 +48,6 @@ TEST_F(MouseTest, ARightClickInTheGridShowsTheCreditsAndASecondHidesThem) {
                                             layout::RowTop(1) - layout::kCreditsDestination.top)));
   EXPECT_EQ(GridInterior(editor_->Grab()), Credits());
 
-  usleep(kPastDoubleClick);  // a second click any sooner would be the second half of a double
   editor_->Click(x, y, kRightButton);
   EXPECT_TRUE(editor_->WaitForPixel(layout::kCursorLeft, layout::RowTop(1), qRgb(255, 0, 0)));
 }
