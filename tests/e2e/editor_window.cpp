@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <sstream>
 #include <stdexcept>
@@ -100,17 +101,40 @@ void EditorWindow::Click(int x, int y, int button) {
                     "click", std::to_string(button)});
 }
 
+std::vector<std::string> EditorWindow::VisibleWindows() const {
+  return Lines(display_.Xdotool(
+      {"search", "--onlyvisible", "--pid", std::to_string(process_->pid())}, true));
+}
+
 std::string EditorWindow::WaitForDialog(const std::string& title) const {
-  const std::string pid = std::to_string(process_->pid());
-  for (int tries = 0; tries < 300; ++tries) {
-    for (const std::string& id :
-         Lines(display_.Xdotool({"search", "--onlyvisible", "--pid", pid}, true))) {
-      if (id != window_id_ && (title.empty() || WindowName(id) == title)) return id;
+  // A window counts once it is still there a moment later: popups such as the file name
+  // completer come and go, and an untitled one bears the application's name.
+  constexpr auto kSettle = std::chrono::milliseconds(150);
+  std::string candidate;
+  for (int tries = 0; tries < 100; ++tries) {
+    const std::vector<std::string> windows = VisibleWindows();
+    if (!candidate.empty() &&
+        std::find(windows.begin(), windows.end(), candidate) != windows.end()) {
+      return candidate;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    candidate.clear();
+    for (const std::string& id : windows) {
+      if (id != window_id_ && (title.empty() || WindowName(id) == title)) candidate = id;
+    }
+    std::this_thread::sleep_for(candidate.empty() ? std::chrono::milliseconds(20) : kSettle);
   }
   ADD_FAILURE() << "no dialog appeared";
   return "";
+}
+
+void EditorWindow::WaitUntilGone(const std::string& title) const {
+  for (int tries = 0; tries < 300; ++tries) {
+    bool present = false;
+    for (const std::string& id : VisibleWindows()) present |= WindowName(id) == title;
+    if (!present) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ADD_FAILURE() << "the window \"" << title << "\" stayed open";
 }
 
 std::string EditorWindow::WindowName(const std::string& id) const {

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/child_process.h"
 #include "tests/e2e/x_display.h"
@@ -34,11 +35,15 @@ class EditorWindow {
   // Waits for another top-level window of the editor (a dialog or message box), with this
   // title when one is given, and returns its id; empty after the timeout.
   std::string WaitForDialog(const std::string& title = "") const;
+  // Waits until no window of the editor bears this title.
+  void WaitUntilGone(const std::string& title) const;
   std::string WindowName(const std::string& id) const;
   void Size(const std::string& id, int& width, int& height) const;
 
  private:
   const XDisplay& display_;
+  std::vector<std::string> VisibleWindows() const;
+
   std::unique_ptr<ChildProcess> process_;
   std::string window_id_;
   std::chrono::steady_clock::time_point last_click_{};

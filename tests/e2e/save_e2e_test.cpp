@@ -17,19 +17,12 @@ TEST_F(SaveTest, AReadOnlyTargetShowsTheErrorBoxAndKeepsTheOldFile) {
 
   TypeIntoSaveDialog(path);
 
-  // The file dialog closes and the error box, captioned with the application title, opens. On a
-  // busy machine the first window found can be gone again a moment later: look once more then.
-  std::string box;
+  // The file dialog closes and the error box, captioned with the application title, opens.
+  editor_->WaitUntilGone("脚譜ファイルの保存");
+  const std::string box = editor_->WaitForDialog("VELK-Quillforge");
+  ASSERT_FALSE(box.empty()) << "no error box";
   int width = 0, height = 0;
-  for (int tries = 0; tries < 10 && width == 0; ++tries) {
-    box = editor_->WaitForDialog("VELK-Quillforge");
-    ASSERT_FALSE(box.empty()) << "no error box";
-    try {
-      editor_->Size(box, width, height);
-    } catch (const std::runtime_error&) {
-      usleep(50'000);
-    }
-  }
+  editor_->Size(box, width, height);
   // Its message can be selected with the mouse, which puts it into the X primary selection.
   display_->Xdotool({"mousemove", "--window", box, "62", "17", "mousedown", "1", "mousemove",
                      "--window", box, std::to_string(width - 6), "19", "mouseup", "1"});
