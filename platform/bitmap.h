@@ -19,8 +19,6 @@ class Bitmap {
 
   const QImage& image() const { return image_; }
   Canvas& canvas() { return canvas_; }
-  int width() const { return image_.width(); }
-  int height() const { return image_.height(); }
 
   // A new, black picture of this size; the canvas keeps its brush and font.
   void SetSize(int width, int height);

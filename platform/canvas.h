@@ -19,14 +19,11 @@ class Canvas {
 
   QImage& image() { return *target_; }
 
-  QRgb brush_color() const { return brush_color_; }
   void SetBrushColor(QRgb color) { brush_color_ = color | 0xff000000u; }
 
-  const QFont& font() const { return font_; }
   void SetFont(const QFont& font);
   // Converts points to a whole pixel height at the given resolution, rounded to the nearest.
   void SetFontSize(int points, int pixels_per_inch);
-  QRgb font_color() const { return font_color_; }
   void SetFontColor(QRgb color) { font_color_ = color | 0xff000000u; }
 
   // The whole picture, opaque, its top-left corner at the point.

@@ -13,10 +13,6 @@ class ImageList {
  public:
   ImageList(int width, int height) : width_(width), height_(height) {}
 
-  int width() const { return width_; }
-  int height() const { return height_; }
-  int count() const { return count_; }
-
   // Takes the images side by side from a strip; a pixel with alpha 0 is outside the image's
   // shape (its mask bit set), any other pixel is opaque.
   void SetStrip(const QImage& strip);

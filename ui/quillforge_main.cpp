@@ -50,7 +50,7 @@ void Tfrm_main::FormCreate() {
   canvas.SetBrushColor(kRed);
   canvas.SetFontSize(kLabelPoints, logicalDpiY());
   canvas.SetFontColor(kWhite);
-  bmp_frame.SetSize(layout::kClientWidth, layout::kClientHeight);
+  bmp_frame.SetSize(layout::kFrame.width(), layout::kFrame.height());
   bmp_frame.canvas().Draw(QPoint(layout::kFrameOrigin.x, layout::kFrameOrigin.y), img_main.image());
   DrawFrame();
 }

@@ -15,7 +15,7 @@ QImage Asset(const char* name) {
 // True when every opaque pixel of arrow image `index` shows at (x, y) of the window, except on
 // the rows in `skip_y` (drawn over later) and from `clip_y` down (restored by the bottom strip).
 bool ArrowShows(const QImage& window, int index, int x, int y, int skip_y, int clip_y) {
-  const QImage arrows = Asset(":/assets/arrows.png").convertToFormat(QImage::Format_ARGB32);
+  static const QImage arrows = Asset(":/assets/arrows.png").convertToFormat(QImage::Format_ARGB32);
   for (int dy = 0; dy < layout::kArrowSize; ++dy) {
     if (y + dy == skip_y || y + dy >= clip_y) continue;
     for (int dx = 0; dx < layout::kArrowSize; ++dx) {
