@@ -8,7 +8,7 @@
 
 #include "bench/ratio_reporter.h"
 #include "model/chart.h"
-#include "model/chart_file.h"
+#include "storage/atomic_file_writer.h"
 #include "tests/support/scripted_save_dialog.h"
 
 namespace quillforge::bench {

@@ -64,6 +64,10 @@ Key MainKey(int qt_key) {
       return Key::kDown;
     case Qt::Key_Delete:
       return Key::kDelete;
+    case Qt::Key_O:
+      return Key::kLetterO;
+    case Qt::Key_E:
+      return Key::kLetterE;
     default:
       return Key::kOther;
   }

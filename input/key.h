@@ -26,6 +26,8 @@ enum class Key : std::uint8_t {
   kUp,
   kDown,
   kDelete,
+  kLetterO,  // the main keyboard's O: with Ctrl, open a chart file
+  kLetterE,  // the main keyboard's E: with Ctrl, export the chart
   kOther,
 };
 

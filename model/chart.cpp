@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <stdexcept>
 #include <string_view>
 
 namespace quillforge {
@@ -28,6 +29,22 @@ void Chart::ResetChart() {
   chart_lines.clear();
   measure.measure_no = 1;
   measure.ClearMeasure();
+}
+
+void Chart::LoadChart(ChartLines lines) {
+  MeasureBuffer loaded;
+  loaded.about_mode = measure.about_mode;
+  if (!lines.empty()) {
+    const auto decoded = DecodeMeasureLine(lines.back());
+    if (!std::holds_alternative<DecodedMeasureLine>(decoded)) {
+      throw std::invalid_argument("not a chart line: " + lines.back());
+    }
+    loaded.steps = std::get<DecodedMeasureLine>(decoded).steps;
+    loaded.measure_no = std::get<DecodedMeasureLine>(decoded).measure_no;
+    lines.pop_back();
+  }
+  measure = loaded;
+  chart_lines = std::move(lines);
 }
 
 void Chart::SaveChart(SaveFileDialog& dialog, TextFileWriter& writer) {

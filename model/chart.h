@@ -22,6 +22,12 @@ struct Chart {
   void UndoMeasure();
   // Empties the chart and starts again at measure 1. The credits mode stays as it is.
   void ResetChart();
+  // Takes over the lines of a chart file: every line but the last becomes a committed line as it
+  // stands, the last one the measure in progress with the cursor on row 1, so the chart is as it
+  // was just before the save that wrote them. No lines give an empty chart at measure 1. The
+  // credits mode stays. A last line that is not a chart line throws std::invalid_argument and
+  // leaves the chart as it was.
+  void LoadChart(ChartLines lines);
   // Appends the measure in progress, asks for a file and writes every line, each with CR LF.
   // The appended line stays whatever follows: a cancel, a write, or an error thrown from writer.
   void SaveChart(SaveFileDialog& dialog, TextFileWriter& writer);

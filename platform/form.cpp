@@ -1,7 +1,12 @@
 // The form's event dispatch, its canvas flush and its own window move.
 #include "platform/form.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QKeyEvent>
 #include <QMetaObject>
 #include <QMouseEvent>
@@ -16,6 +21,15 @@ namespace quillforge::platform {
 QPoint ScreenCentredTopLeft(const QRect& screen, QSize window) {
   return screen.topLeft() + QPoint(std::max(0, (screen.width() - window.width()) / 2),
                                    std::max(0, (screen.height() - window.height()) / 2));
+}
+
+std::optional<std::string> SingleLocalFile(const QMimeData* data) {
+  if (data == nullptr || !data->hasUrls()) return std::nullopt;
+  const QList<QUrl> urls = data->urls();
+  if (urls.size() != 1 || !urls.front().isLocalFile()) return std::nullopt;
+  const QString path = urls.front().toLocalFile();
+  if (QFileInfo(path).isDir()) return std::nullopt;
+  return QFile::encodeName(path).toStdString();
 }
 
 Form::Form() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
@@ -118,6 +132,29 @@ void Form::focusInEvent(QFocusEvent*) {}
 
 void Form::focusOutEvent(QFocusEvent*) {
   Dispatch([&] { OnFocusOut(); });
+}
+
+
+void Form::dragEnterEvent(QDragEnterEvent* event) {
+  dragMoveEvent(event);
+}
+
+void Form::dragMoveEvent(QDragMoveEvent* event) {
+  if (SingleLocalFile(event->mimeData())) {
+    event->acceptProposedAction();
+  } else {
+    event->ignore();
+  }
+}
+
+void Form::dropEvent(QDropEvent* event) {
+  const std::optional<std::string> path = SingleLocalFile(event->mimeData());
+  if (!path) {
+    event->ignore();
+    return;
+  }
+  event->acceptProposedAction();
+  Dispatch([&] { OnFileDrop(*path); });
 }
 
 }  // namespace quillforge::platform

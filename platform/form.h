@@ -7,7 +7,11 @@
 #include <QRect>
 #include <QSize>
 #include <QWidget>
+
+class QMimeData;
 #include <exception>
+#include <optional>
+#include <string>
 
 #include "platform/canvas.h"
 #include "platform/error_box.h"
@@ -17,6 +21,9 @@ namespace quillforge::platform {
 // Where a window of this size is centred on this screen; a value that would be negative
 // becomes the screen's edge.
 QPoint ScreenCentredTopLeft(const QRect& screen, QSize window);
+
+// The one local file, not a folder, that the drag carries; nothing for anything else.
+std::optional<std::string> SingleLocalFile(const QMimeData* data);
 
 class Form : public QWidget {
  public:
@@ -32,6 +39,10 @@ class Form : public QWidget {
   // request from the system first raises OnPaint, then shows the canvas.
   Canvas& WindowCanvas() { return canvas_; }
 
+  // Lets one local file be dropped on the window (OnFileDrop); several files, a folder or
+  // anything else are refused, and the pointer shows it.
+  void SetAcceptsFileDrops(bool accepts) { setAcceptDrops(accepts); }
+
   // Called from a left press: lets the window system move the window with the mouse; where it
   // refuses, the window follows the mouse itself until the left button is released.
   void StartWindowMove();
@@ -43,6 +54,8 @@ class Form : public QWidget {
   virtual void OnLeftPress(int, int) {}
   virtual void OnRightPress(int, int) {}
   virtual void OnFocusOut() {}
+  // A path in the local file-name encoding.
+  virtual void OnFileDrop(const std::string&) {}
 
   // Runs a handler: an error it throws is shown in the error box and the program goes on; what
   // it drew on the window canvas reaches the screen before Dispatch returns.
@@ -64,6 +77,9 @@ class Form : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
 
  private:

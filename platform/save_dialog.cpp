@@ -1,6 +1,7 @@
 // The save dialog on QFileDialog.
 #include "platform/save_dialog.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -20,6 +21,19 @@ int FilterIndexOf(const QStringList& filters, const QString& selected) {
 }
 
 }  // namespace
+
+void SaveDialog::ProposeFile(const QString& path) {
+  file_name = QFileInfo(path).absoluteFilePath();
+  const QString name = QFileInfo(path).fileName();
+  for (int i = 0; i < filters.size(); ++i) {
+    // The listed pattern stands inside the last parentheses.
+    const QString pattern = filters[i].section('(', -1).section(')', 0, 0);
+    if (QDir::match(pattern, name)) {
+      filter_index = i;
+      return;
+    }
+  }
+}
 
 std::optional<std::string> SaveDialog::Execute() {
   QFileDialog dialog(parent_, title);

@@ -24,6 +24,9 @@ class SaveDialog : public SaveFileDialog {
 
   void SetParent(QWidget* parent) { parent_ = parent; }
 
+  // Proposes this file next time, with the first filter that lists it, if any.
+  void ProposeFile(const QString& path);
+
   // The full path chosen, in the local file-name encoding; a cancel leaves everything as it was.
   std::optional<std::string> Execute() override;
 

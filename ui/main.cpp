@@ -1,13 +1,37 @@
-// The program's entry: start-up, the main window, the message loop.
+// The program's entry: the command line, start-up, the main window, the message loop.
 #include <QApplication>
+#include <cstdio>
 
 #include "platform/application.h"
+#include "cli/command_line.h"
 #include "ui/quillforge_main.h"
 #include "ui/window_definition.h"
 
+namespace {
+
+int Print(std::FILE* stream, const QString& text, int exit_code) {
+  std::fputs(text.toLocal8Bit().constData(), stream);
+  return exit_code;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  using quillforge::CommandLine;
+  const CommandLine command = quillforge::ParseCommandLine({argv, argv + argc});
+  switch (command.action) {
+    case CommandLine::Action::kHelp:
+      return Print(stdout, quillforge::HelpText(), 0);
+    case CommandLine::Action::kVersion:
+      return Print(stdout, quillforge::VersionText(), 0);
+    case CommandLine::Action::kUsageError:
+      return Print(stderr, command.error + '\n', 2);
+    case CommandLine::Action::kEdit:
+      break;
+  }
+
   quillforge::platform::BeginApplicationStart(argc > 0 ? argv[0] : nullptr);
-  // The program reads no command line: Qt sees the program name alone.
+  // Qt sees the program name alone: the arguments are the editor's.
   int qt_argc = 1;
   char* qt_argv[] = {argc > 0 ? argv[0] : const_cast<char*>("quillforge"), nullptr};
   QApplication application(qt_argc, qt_argv);
@@ -19,5 +43,6 @@ int main(int argc, char** argv) {
   quillforge::Tfrm_main form(quillforge::chart);
   quillforge::frm_main = &form;
   form.show();
+  if (!command.file.empty()) form.OpenStartFile(command.file);
   return QApplication::exec();
 }

@@ -3,10 +3,13 @@
 
 #include <cstdint>
 
+#include <QFile>
+#include <QFileInfo>
+
+#include "input/document_commands.h"
 #include "input/key.h"
 #include "input/key_commands.h"
 #include "input/mouse_commands.h"
-#include "model/chart_file.h"
 #include "platform/application.h"
 #include "platform/message_dialog.h"
 #include "ui/layout.h"
@@ -69,8 +72,42 @@ void Tfrm_main::FormKeyUp(const QKeyEvent& event) {
   if (event.isAutoRepeat()) return;
   const std::optional<Key> key = pressed_keys_.Release(PhysicalKeyId(event));
   if (!key) return;
-  RunKeyCommand(chart_, *key, event.modifiers().testFlag(Qt::ControlModifier));
+  const bool ctrl = event.modifiers().testFlag(Qt::ControlModifier);
+  switch (DocumentKeyCommand(*key, ctrl)) {
+    case DocumentCommand::kOpen:
+      OpenWithDialog();
+      break;
+    case DocumentCommand::kExport:
+      break;
+    case DocumentCommand::kNone:
+      RunKeyCommand(chart_, *key, ctrl);
+      break;
+  }
   DrawFrame();
+}
+
+bool Tfrm_main::MayReplaceChart() {
+  return !document_.HoldsWork() ||
+         platform::AskOkCancel(this, platform::MessageKind::kConfirmation, kNewChartQuestion);
+}
+
+void Tfrm_main::OpenChartFile(const std::string& path) {
+  if (!MayReplaceChart()) return;
+  document_.Open(path);
+  dlg_Close.ProposeFile(QFile::decodeName(path.c_str()));
+  DrawFrame();
+}
+
+void Tfrm_main::OpenWithDialog() {
+  // The folder of the last save or open; before either, the folder the editor started in.
+  const QFileInfo last(dlg_Close.file_name);
+  const std::optional<std::string> path =
+      dlg_Open.Execute(last.isAbsolute() ? last.absolutePath() : QString());
+  if (path) OpenChartFile(*path);
+}
+
+void Tfrm_main::OpenStartFile(const std::string& path) {
+  Dispatch([&] { OpenChartFile(path); });
 }
 
 void Tfrm_main::HandleLeftButton(int x, int y) {
@@ -80,15 +117,13 @@ void Tfrm_main::HandleLeftButton(int x, int y) {
       break;
     case LeftCommand::kNewChart:
       if (platform::AskOkCancel(this, platform::MessageKind::kConfirmation, kNewChartQuestion)) {
-        chart_.ResetChart();
+        document_.New();
       }
       DrawFrame();
       break;
-    case LeftCommand::kSaveChart: {
-      AtomicFileWriter writer;
-      chart_.SaveChart(dlg_Close, writer);
+    case LeftCommand::kSaveChart:
+      document_.Save(dlg_Close);
       break;
-    }
     case LeftCommand::kNothing:
       break;
   }

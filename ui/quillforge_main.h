@@ -3,11 +3,13 @@
 
 #include <QKeyEvent>
 
+#include "document/chart_document.h"
 #include "input/pressed_keys.h"
 #include "model/chart.h"
 #include "platform/bitmap.h"
 #include "platform/form.h"
 #include "platform/image_list.h"
+#include "platform/open_dialog.h"
 #include "platform/save_dialog.h"
 
 namespace quillforge {
@@ -22,8 +24,14 @@ class Tfrm_main : public platform::Form {
   platform::ImageList iml_arrows;  // left, down, up, right, the order of a step mask's bits
   platform::SaveDialog dlg_Close;
   platform::Bitmap img_about;  // the credits picture
+  platform::OpenDialog dlg_Open;
 
   Chart& chart() { return chart_; }
+  ChartDocument& document() { return document_; }
+
+  // Opens the file named on the command line; a failure shows the error box and the chart
+  // stays as it is.
+  void OpenStartFile(const std::string& path);
 
   void FormCreate();
   // A paint request from the system: the whole window is composed again.
@@ -41,11 +49,17 @@ class Tfrm_main : public platform::Form {
   void OnLeftPress(int x, int y) override { HandleLeftButton(x, y); }
   void OnRightPress(int x, int y) override { HandleRightButton(x, y); }
   void OnFocusOut() override { pressed_keys_.Clear(); }
+  void OnFileDrop(const std::string& path) override { OpenChartFile(path); }
 
  private:
   void DrawStepMask(int row, StepMask mask);
+  // Asks before a chart that holds work is replaced; true when it may go.
+  bool MayReplaceChart();
+  void OpenChartFile(const std::string& path);
+  void OpenWithDialog();
 
   Chart& chart_;
+  ChartDocument document_{chart_};
   // The off-screen bitmap in which every frame is composed; the window's own, created once.
   platform::Bitmap bmp_frame;
   PressedKeys pressed_keys_;

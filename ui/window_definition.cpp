@@ -36,6 +36,11 @@ inline const QString kSaveFileName = QStringLiteral("newfile.txt");
 inline const QStringList kSaveFilters{QStringLiteral("ﾃｷｽﾄﾌｧｲﾙ (*.TXT) (*.txt)"),
                                       QStringLiteral("VELK脚譜 (*.VLK) (*.vlk)")};
 
+// The open dialog lists what the save dialog writes, and any file.
+inline const QString kOpenTitle = QStringLiteral("脚譜ファイルを開く");
+inline const QStringList kOpenFilters =
+    kSaveFilters + QStringList{QStringLiteral("すべてのﾌｧｲﾙ (*.*) (*)")};
+
 }  // namespace
 
 void ApplyApplicationSettings() {
@@ -66,6 +71,10 @@ void LoadWindowDefinition(Tfrm_main& form) {
   form.dlg_Close.filter_index = 0;
   form.dlg_Close.SetParent(&form);
   form.img_about.LoadFromResource(kCreditsPicture);
+  form.dlg_Open.title = kOpenTitle;
+  form.dlg_Open.filters = kOpenFilters;
+  form.dlg_Open.SetParent(&form);
+  form.SetAcceptsFileDrops(true);
 }
 
 }  // namespace quillforge

@@ -1,5 +1,5 @@
 // The chart file write: temporary file, fsync, rename.
-#include "model/chart_file.h"
+#include "storage/atomic_file_writer.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,11 +11,6 @@
 #include <optional>
 
 namespace quillforge {
-
-FileCreateError::FileCreateError(const std::string& path)
-    : std::runtime_error("ﾌｧｲﾙ " + path + " を作成できません") {}
-
-StreamWriteError::StreamWriteError() : std::runtime_error("ｽﾄﾘｰﾑへの書き込みｴﾗｰ") {}
 
 namespace {
 

@@ -1,5 +1,5 @@
-// The chart file on a real file system: exact bytes, safe replacement, and the two failures.
-#include "model/chart_file.h"
+// The chart file write on a real file system: exact bytes, safe replacement, and the two failures.
+#include "storage/atomic_file_writer.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -14,6 +14,7 @@
 
 #include "model/chart.h"
 #include "tests/support/scripted_save_dialog.h"
+#include "tests/support/temp_folder.h"
 
 namespace quillforge {
 namespace {
@@ -22,32 +23,12 @@ namespace fs = std::filesystem;
 
 class ChartFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char name[] = "/tmp/quillforge-chart-file-XXXXXX";
-    ASSERT_NE(mkdtemp(name), nullptr);
-    folder_ = name;
-  }
-  void TearDown() override {
-    fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add);
-    fs::remove_all(folder_);
-  }
-
-  std::string PathOf(const std::string& name) const { return (folder_ / name).string(); }
-
-  static std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
+  std::string PathOf(const std::string& name) const { return temp_.PathOf(name); }
+  static std::string Read(const std::string& path) { return testing::TempFolder::Read(path); }
   static void Write(const std::string& path, const std::string& content) {
-    std::ofstream(path, std::ios::binary) << content;
+    testing::TempFolder::Write(path, content);
   }
-  std::set<std::string> Names() const {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder_)) {
-      names.insert(entry.path().filename().string());
-    }
-    return names;
-  }
+  std::set<std::string> Names() const { return temp_.Names(); }
 
   // Saves the chart through the real writer, as the "save" button does.
   void Save(Chart& chart, const std::string& path) {
@@ -56,7 +37,8 @@ class ChartFileTest : public ::testing::Test {
     chart.SaveChart(dialog, writer);
   }
 
-  fs::path folder_;
+  testing::TempFolder temp_;
+  const fs::path& folder_ = temp_.path();
 };
 
 TEST_F(ChartFileTest, WritesExactlyTheLinesWithCrLf) {

@@ -1,0 +1,39 @@
+// One chart's life on disk, shared by the window and the command line: the file it came from
+// or went to, opening it and saving it.
+#pragma once
+
+#include <string>
+
+#include "model/chart.h"
+#include "model/save_services.h"
+
+namespace quillforge {
+
+class ChartDocument {
+ public:
+  explicit ChartDocument(Chart& chart) : chart_(chart) {}
+
+  Chart& chart() { return chart_; }
+  const Chart& chart() const { return chart_; }
+  // The file last opened or saved, as the file system names it; empty before either.
+  const std::string& file_path() const { return file_path_; }
+
+  // Whether replacing the chart would lose anything: a committed line, or an arrow in the
+  // measure in progress.
+  bool HoldsWork() const;
+
+  // Reads and checks the whole file first, then replaces the chart in one step. Throws
+  // ChartFileError with the chart and the remembered file as they were.
+  void Open(const std::string& path);
+  // Appends the measure in progress, asks for the file and replaces it safely. Throws
+  // FileCreateError or StreamWriteError; the appended line stays either way.
+  void Save(SaveFileDialog& dialog);
+  // Empties the chart; the remembered file stays, as the save dialog's proposal.
+  void New();
+
+ private:
+  Chart& chart_;
+  std::string file_path_;
+};
+
+}  // namespace quillforge
