@@ -6,6 +6,7 @@
 
 #include <limits>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 namespace quillforge {
@@ -139,6 +140,33 @@ TEST(Chart, SaveKeepsTheAppendedLineWhenCancelledOrFailing) {
   EXPECT_EQ(chart.measure.step(1), kLeft);
   EXPECT_EQ(chart.measure.cursor_row, 2);
   EXPECT_EQ(chart.measure.measure_no, 1);
+}
+
+TEST(Chart, LoadTakesTheLastLineAsTheMeasureInProgress) {
+  Chart chart;
+  chart.measure.about_mode = true;
+  chart.measure.cursor_row = 7;
+  chart.LoadChart({"#003:1000", "#001:2000", "#001:4000", "#0012:0900000000000000"});
+  EXPECT_EQ(chart.chart_lines, (ChartLines{"#003:1000", "#001:2000", "#001:4000"}));
+  EXPECT_EQ(chart.measure.measure_no, 12);
+  EXPECT_EQ(chart.measure.step(2), kLeft | kRight);
+  EXPECT_EQ(chart.measure.cursor_row, 1);
+  EXPECT_TRUE(chart.measure.about_mode);
+
+  chart.LoadChart({});
+  EXPECT_TRUE(chart.chart_lines.empty());
+  EXPECT_EQ(chart.measure.measure_no, 1);
+  EXPECT_EQ(chart.measure.steps, MeasureBuffer{}.steps);
+  EXPECT_TRUE(chart.measure.about_mode);
+}
+
+TEST(Chart, LoadRefusesALastLineThatIsNotAChartLineAndKeepsTheChart) {
+  Chart chart;
+  chart.measure.PutStep(kUp, false);
+  chart.CommitMeasure();
+  EXPECT_THROW(chart.LoadChart({"#001:1000", "#002:"}), std::invalid_argument);
+  EXPECT_EQ(chart.chart_lines, ChartLines{"#001:4000"});
+  EXPECT_EQ(chart.measure.measure_no, 2);
 }
 
 }  // namespace

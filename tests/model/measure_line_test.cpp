@@ -1,9 +1,10 @@
-// Encoding a measure as a chart line.
+// Encoding a measure as a chart line and decoding it back.
 #include "model/measure_line.h"
 
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <random>
 #include <utility>
 
 namespace quillforge {
@@ -66,6 +67,63 @@ TEST(MeasureLine, AddMeasureLineAppendsEveryTimeAndChangesNothingElse) {
   EXPECT_EQ(measure.steps, before.steps);
   EXPECT_EQ(measure.cursor_row, 9);
   EXPECT_EQ(measure.measure_no, 4);
+}
+
+TEST(MeasureLine, DecodesEveryEncodingBackOntoItsRows) {
+  // Every measure the editor can hold, drawn at random: rows of 0..15, numbers of every width.
+  std::mt19937 random(7);
+  const std::int32_t numbers[] = {1, 9, 99, 999, 1000, 65536, 2147483647};
+  for (int i = 0; i < 20000; ++i) {
+    MeasureBuffer measure;
+    measure.measure_no = numbers[random() % std::size(numbers)];
+    const unsigned density = random() % 4;  // from empty to crowded
+    for (StepMask& mask : measure.steps) mask = random() % 4 < density ? random() % 16 : 0;
+    const std::string line = FormatMeasureLine(measure);
+    const auto decoded = DecodeMeasureLine(line);
+    ASSERT_TRUE(std::holds_alternative<DecodedMeasureLine>(decoded)) << line;
+    EXPECT_EQ(std::get<DecodedMeasureLine>(decoded).steps, measure.steps) << line;
+    EXPECT_EQ(std::get<DecodedMeasureLine>(decoded).measure_no, measure.measure_no) << line;
+  }
+}
+
+TEST(MeasureLine, DecodesEachFormOntoItsRows) {
+  const std::pair<const char*, MeasureBuffer> cases[] = {
+      {"#1:1248", Measure(1, {{1, 1}, {5, 2}, {9, 4}, {13, 8}})},
+      {"#0042:A00C", Measure(42, {{1, 10}, {13, 12}})},
+      {"#007:0000000F", Measure(7, {{15, 15}})},
+      {"#2147483647:000000000000000e", Measure(2147483647, {{16, 14}})},
+  };
+  for (const auto& [line, measure] : cases) {
+    const auto decoded = DecodeMeasureLine(line);
+    ASSERT_TRUE(std::holds_alternative<DecodedMeasureLine>(decoded)) << line;
+    EXPECT_EQ(std::get<DecodedMeasureLine>(decoded).steps, measure.steps) << line;
+    EXPECT_EQ(std::get<DecodedMeasureLine>(decoded).measure_no, measure.measure_no) << line;
+  }
+}
+
+TEST(MeasureLine, NamesTheFaultOfWhatIsNotAChartLine) {
+  const std::pair<const char*, MeasureLineFault> cases[] = {
+      {"", MeasureLineFault::kNoHash},
+      {"001:4000", MeasureLineFault::kNoHash},
+      {"#:4000", MeasureLineFault::kNoNumber},
+      {"#-1:4000", MeasureLineFault::kNoNumber},
+      {"#0:4000", MeasureLineFault::kNumberOutOfRange},
+      {"#2147483648:4000", MeasureLineFault::kNumberOutOfRange},
+      {"#18446744073709551617:4000", MeasureLineFault::kNumberOutOfRange},
+      {"#001", MeasureLineFault::kNoColon},
+      {"#001;4000", MeasureLineFault::kNoColon},
+      {"#001:", MeasureLineFault::kBadStepCount},
+      {"#001:40000", MeasureLineFault::kBadStepCount},
+      {"#001:0000000000000000000000000000", MeasureLineFault::kBadStepCount},
+      {"#001:400G", MeasureLineFault::kBadStepChar},
+      {"#001:4000 ", MeasureLineFault::kBadStepChar},
+      {"#001:+400", MeasureLineFault::kBadStepChar},
+  };
+  for (const auto& [line, fault] : cases) {
+    const auto decoded = DecodeMeasureLine(line);
+    ASSERT_TRUE(std::holds_alternative<MeasureLineFault>(decoded)) << line;
+    EXPECT_EQ(std::get<MeasureLineFault>(decoded), fault) << line;
+  }
 }
 
 }  // namespace

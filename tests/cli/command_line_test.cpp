@@ -1,0 +1,86 @@
+// The command line: what each argument list asks for, and the program's answers without a
+// display.
+#include "cli/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+
+#include <string>
+#include <vector>
+
+namespace quillforge {
+namespace {
+
+using Action = CommandLine::Action;
+
+struct Case {
+  std::vector<std::string> arguments;
+  Action action;
+  std::string file;
+};
+
+TEST(CommandLine, ReadsEachArgumentList) {
+  const Case cases[] = {
+      {{"quillforge"}, Action::kEdit, ""},
+      {{"quillforge", "song.vlk"}, Action::kEdit, "song.vlk"},
+      {{"quillforge", "/abs/曲 1.txt"}, Action::kEdit, "/abs/曲 1.txt"},
+      {{"quillforge", "--", "-odd.vlk"}, Action::kEdit, "-odd.vlk"},
+      {{"quillforge", "bad\xff\xfename.vlk"}, Action::kEdit, "bad\xff\xfename.vlk"},
+      {{"quillforge", "--help"}, Action::kHelp, ""},
+      {{"quillforge", "-h", "song.vlk"}, Action::kHelp, ""},
+      {{"quillforge", "--version"}, Action::kVersion, ""},
+      {{"quillforge", "-v"}, Action::kVersion, ""},
+      {{"quillforge", "--bogus"}, Action::kUsageError, ""},
+      {{"quillforge", "-x", "song.vlk"}, Action::kUsageError, ""},
+      {{"quillforge", "a.vlk", "b.vlk"}, Action::kUsageError, ""},
+      {{}, Action::kEdit, ""},
+  };
+  for (const Case& c : cases) {
+    const CommandLine command = ParseCommandLine(c.arguments);
+    EXPECT_EQ(command.action, c.action) << ::testing::PrintToString(c.arguments);
+    EXPECT_EQ(command.file, c.file) << ::testing::PrintToString(c.arguments);
+  }
+}
+
+TEST(CommandLine, AUsageErrorIsOneLineNamingTheOptionAndTheUsage) {
+  const QString error = ParseCommandLine({"quillforge", "--bogus"}).error;
+  EXPECT_EQ(error, "quillforge: 不明なｵﾌﾟｼｮﾝ --bogus (使い方: quillforge [--help] [--version] [ﾌｧｲﾙ])");
+  EXPECT_FALSE(error.contains('\n'));
+}
+
+struct ProgramRun {
+  int exit_code;
+  std::string out, err;
+};
+
+// Runs the program without any display, as a terminal without X would.
+ProgramRun RunWithoutDisplay(const QStringList& arguments) {
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) environment.remove(name);
+  QProcess program;
+  program.setProcessEnvironment(environment);
+  program.start(QUILLFORGE_EXECUTABLE, arguments);
+  EXPECT_TRUE(program.waitForFinished(20000));
+  return {program.exitCode(), program.readAllStandardOutput().toStdString(),
+          program.readAllStandardError().toStdString()};
+}
+
+TEST(CommandLine, HelpVersionAndUsageErrorsNeedNoDisplay) {
+  const ProgramRun help = RunWithoutDisplay({"--help"});
+  EXPECT_EQ(help.exit_code, 0);
+  EXPECT_EQ(help.out, HelpText().toStdString());
+  EXPECT_EQ(help.err, "");
+
+  const ProgramRun version = RunWithoutDisplay({"--version"});
+  EXPECT_EQ(version.exit_code, 0);
+  EXPECT_EQ(version.out, "quillforge " QUILLFORGE_VERSION "\n");
+
+  const ProgramRun unknown = RunWithoutDisplay({"--bogus"});
+  EXPECT_EQ(unknown.exit_code, 2);
+  EXPECT_EQ(unknown.out, "");
+  EXPECT_EQ(unknown.err, ParseCommandLine({"quillforge", "--bogus"}).error.toStdString() + "\n");
+}
+
+}  // namespace
+}  // namespace quillforge

@@ -1,0 +1,186 @@
+// Opening a chart file in the window: Ctrl+O and its dialog, a dropped file, the question
+// before work is replaced, and refusals that leave the chart as it was.
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include "tests/ui/interactive_window.h"
+
+namespace quillforge {
+namespace {
+
+using testing::AnswerError;
+using testing::AnswerNew;
+
+class OpenTest : public testing::InteractiveWindowTest {
+ protected:
+  void SetUp() override {
+    InteractiveWindowTest::SetUp();
+    ASSERT_TRUE(folder_.isValid());
+  }
+
+  QString WriteFile(const QString& name, const QByteArray& bytes) {
+    QFile file(folder_.filePath(name));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return file.fileName();
+  }
+  void PressCtrlO() {
+    SendKey(QEvent::KeyPress, Qt::Key_O, Qt::ControlModifier);
+    SendKey(QEvent::KeyRelease, Qt::Key_O, Qt::ControlModifier);
+  }
+  // Answers the open dialog with a typed path.
+  static std::function<void(QWidget*)> Choose(const QString& path) {
+    return [path](QWidget* modal) {
+      auto* name = modal->findChild<QLineEdit*>("fileNameEdit");
+      ASSERT_NE(name, nullptr);
+      name->setText(path);
+      QTest::keyClick(name, Qt::Key_Return);
+    };
+  }
+  // Sends a drag over the window and, where it is accepted, the drop; true when accepted.
+  bool Drop(const QList<QUrl>& urls) {
+    QMimeData data;
+    data.setUrls(urls);
+    QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton,
+                          Qt::NoModifier);
+    QApplication::sendEvent(window.get(), &enter);
+    if (!enter.isAccepted()) return false;
+    QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window.get(), &drop);
+    return drop.isAccepted();
+  }
+
+  QTemporaryDir folder_;
+};
+
+TEST_F(OpenTest, CtrlOOpensThroughItsDialogAndTheSaveDialogProposesTheFile) {
+  const QString path = WriteFile("song.vlk", "#001:4000\r\n#002:0082\r\n");
+  Tap(Qt::Key_O);  // O alone is inert: no dialog may open
+  modals.Then([&](QWidget* modal) {
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), "脚譜ファイルを開く");
+    EXPECT_EQ(dialog->nameFilters(),
+              (QStringList{"ﾃｷｽﾄﾌｧｲﾙ (*.TXT) (*.txt)", "VELK脚譜 (*.VLK) (*.vlk)",
+                           "すべてのﾌｧｲﾙ (*.*) (*)"}));
+    EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
+    Choose(path)(modal);
+  });
+  PressCtrlO();
+  EXPECT_EQ(chart.chart_lines, ChartLines{"#001:4000"});
+  EXPECT_EQ(chart.measure.measure_no, 2);
+  EXPECT_EQ(chart.measure.step(9), kRight);
+  EXPECT_EQ(chart.measure.step(13), kDown);
+
+  // The next save proposes the opened file, with the filter that lists it.
+  modals.Then([&](QWidget* modal) {
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->directory().absolutePath(), QDir(folder_.path()).absolutePath());
+    EXPECT_EQ(dialog->findChild<QLineEdit*>("fileNameEdit")->text(), "song.vlk");
+    EXPECT_EQ(dialog->selectedNameFilter(), "VELK脚譜 (*.VLK)");
+    QTest::keyClick(dialog->findChild<QLineEdit*>("fileNameEdit"), Qt::Key_Return);
+  });
+  Click(Qt::LeftButton, {180, 80});
+  // Opened and saved again unchanged: the same bytes.
+  QFile saved(path);
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  EXPECT_EQ(saved.readAll(), "#001:4000\r\n#002:0082\r\n");
+
+  // The open dialog starts in the folder of the last save or open. A cancel there asks nothing:
+  // the question comes once a file is chosen.
+  modals.Then([&](QWidget* modal) {
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->directory().absolutePath(), QDir(folder_.path()).absolutePath());
+    dialog->reject();
+  });
+  PressCtrlO();
+}
+
+TEST_F(OpenTest, AChartWithWorkIsReplacedOnlyAfterOk) {
+  const QString path = WriteFile("song.txt", "#001:1000\r\n");
+  const struct {
+    const char* name;
+    std::function<void()> make_work;
+  } cases[] = {
+      {"an arrow in progress", [&] { Tap(Qt::Key_8, Qt::KeypadModifier); }},
+      {"a committed line", [&] { Tap(Qt::Key_Return); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    chart = Chart{};
+    c.make_work();
+    const Chart before = chart;
+    modals.Then(AnswerNew("ｷｬﾝｾﾙ"));
+    EXPECT_FALSE(Drop({QUrl::fromLocalFile(path)}) && chart.chart_lines != before.chart_lines);
+    EXPECT_EQ(chart.chart_lines, before.chart_lines);
+    EXPECT_EQ(chart.measure.steps, before.measure.steps);
+
+    modals.Then(AnswerNew("OK"));
+    Drop({QUrl::fromLocalFile(path)});
+    EXPECT_TRUE(chart.chart_lines.empty());
+    EXPECT_EQ(chart.measure.step(1), kLeft);
+  }
+}
+
+TEST_F(OpenTest, DropTakesOneLocalFileAndRefusesAnythingElse) {
+  const QString path = WriteFile("a.vlk", "#001:8000\r\n");
+  const QString other = WriteFile("b.vlk", "#001:1000\r\n");
+  EXPECT_FALSE(Drop({QUrl::fromLocalFile(path), QUrl::fromLocalFile(other)}));
+  EXPECT_FALSE(Drop({QUrl::fromLocalFile(folder_.path())}));
+  EXPECT_FALSE(Drop({QUrl("https://example.org/a.vlk")}));
+  EXPECT_FALSE(Drop({}));
+  EXPECT_EQ(chart.measure.step(1), kNoArrow);
+
+  // Also while the credits are shown, as the keys work then too.
+  chart.measure.about_mode = true;
+  EXPECT_TRUE(Drop({QUrl::fromLocalFile(path)}));
+  EXPECT_EQ(chart.measure.step(1), kRight);
+  EXPECT_TRUE(chart.measure.about_mode);
+}
+
+TEST_F(OpenTest, ARefusedFileShowsTheErrorBoxAndLeavesTheChart) {
+  Tap(Qt::Key_4, Qt::KeypadModifier);
+  Tap(Qt::Key_Return);
+  Tap(Qt::Key_6, Qt::KeypadModifier);
+  const Chart before = chart;
+  const QString bad = WriteFile("bad.vlk", "#001:4000\r\n#002:40\r\n#003:4000\r\n");
+  modals.Then(AnswerNew("OK"));
+  modals.Then(AnswerError("ﾌｧｲﾙ " + bad + " の 2 行目: ｽﾃｯﾌﾟは 4, 8, 16 桁のいずれかでなければなりません."));
+  Drop({QUrl::fromLocalFile(bad)});
+  EXPECT_EQ(chart.chart_lines, before.chart_lines);
+  EXPECT_EQ(chart.measure.steps, before.measure.steps);
+  EXPECT_EQ(chart.measure.measure_no, before.measure.measure_no);
+  EXPECT_EQ(modals.opened(), 2);
+
+  // A failed open does not move the save dialog's proposal.
+  modals.Then([&](QWidget* modal) {
+    EXPECT_EQ(modal->findChild<QLineEdit*>("fileNameEdit")->text(), "newfile.txt");
+    testing::Reject(modal);
+  });
+  Click(Qt::LeftButton, {180, 80});
+}
+
+TEST_F(OpenTest, AFileFromTheCommandLineThatFailsLeavesAnEmptyChart) {
+  const QString missing = folder_.filePath("missing.vlk");
+  modals.Then(AnswerError("ﾌｧｲﾙ " + missing + " を開けません."));
+  window->OpenStartFile(QFile::encodeName(missing).toStdString());
+  EXPECT_TRUE(chart.chart_lines.empty());
+  EXPECT_EQ(chart.measure.measure_no, 1);
+
+  const QString good = WriteFile("good.vlk", "#001:4000\r\n#002:1000\r\n");
+  window->OpenStartFile(QFile::encodeName(good).toStdString());
+  EXPECT_EQ(chart.measure.measure_no, 2);
+  EXPECT_EQ(Screen(), window->grab().toImage().convertToFormat(QImage::Format_RGB32));
+}
+
+}  // namespace
+}  // namespace quillforge
