@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench/long_chart.h"
 #include "bench/ratio_reporter.h"
 #include "model/chart.h"
 #include "storage/atomic_file_writer.h"
@@ -13,16 +14,6 @@
 
 namespace quillforge::bench {
 namespace {
-
-constexpr int kLongChart = 100'000;
-
-// A measure with an arrow on an even row, so every line takes the full 16-character form.
-MeasureBuffer FullMeasure() {
-  MeasureBuffer measure;
-  measure.measure_no = 4321;
-  for (int row = 1; row <= 16; ++row) measure.steps[row - 1] = row % 2 ? kUp : kLeft + kRight;
-  return measure;
-}
 
 void BM_AddMeasureLine(benchmark::State& state) {
   const MeasureBuffer measure = FullMeasure();
@@ -45,21 +36,6 @@ void BM_CommitMeasure(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_CommitMeasure);
-
-std::string TempFolder() {
-  char name[] = "/tmp/quillforge-bench-XXXXXX";
-  if (mkdtemp(name) == nullptr) std::abort();
-  return name;
-}
-
-Chart LongChart() {
-  Chart chart;
-  for (int i = 0; i < kLongChart; ++i) {
-    chart.measure.steps = FullMeasure().steps;
-    chart.CommitMeasure();
-  }
-  return chart;
-}
 
 // The whole "save" command on a chart of 100,000 measures: the appended line, the text, the
 // temporary file, fsync and rename.

@@ -27,9 +27,12 @@ std::vector<std::string> Lines(const std::string& text) {
 
 }  // namespace
 
-EditorWindow::EditorWindow(const XDisplay& display, const std::string& folder) : display_(display) {
-  process_ = std::make_unique<ChildProcess>(std::vector<std::string>{QUILLFORGE_EDITOR},
-                                            display.name(), folder);
+EditorWindow::EditorWindow(const XDisplay& display, const std::string& folder,
+                           const std::vector<std::string>& arguments)
+    : display_(display) {
+  std::vector<std::string> argv{QUILLFORGE_EDITOR};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  process_ = std::make_unique<ChildProcess>(argv, display.name(), folder);
   const std::string pid = std::to_string(process_->pid());
   for (int tries = 0; tries < 500 && window_id_.empty(); ++tries) {
     const std::vector<std::string> found =

@@ -14,9 +14,10 @@ namespace quillforge::e2e {
 
 class EditorWindow {
  public:
-  // Starts the editor in `folder` (where its save dialog opens) and waits for its first frame;
-  // throws std::runtime_error when it does not come.
-  EditorWindow(const XDisplay& display, const std::string& folder);
+  // Starts the editor in `folder` (where its save dialog opens) with these command-line
+  // arguments and waits for its first frame; throws std::runtime_error when it does not come.
+  EditorWindow(const XDisplay& display, const std::string& folder,
+               const std::vector<std::string>& arguments = {});
 
   ChildProcess& process() { return *process_; }
   const std::string& window_id() const { return window_id_; }

@@ -1,0 +1,70 @@
+// Opening a chart of 100,000 measures against reading its bytes and splitting them into lines.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "bench/long_chart.h"
+#include "bench/ratio_reporter.h"
+#include "document/chart_document.h"
+#include "storage/atomic_file_writer.h"
+
+namespace quillforge::bench {
+namespace {
+
+// Writes the long chart once, as the editor saves it, and removes it at the end.
+class LongChartFile {
+ public:
+  LongChartFile() : folder_(TempFolder()), path_(folder_ + "/long.vlk") {
+    Chart chart = LongChart();
+    AddMeasureLine(chart.measure, chart.chart_lines);
+    AtomicFileWriter().WriteText(path_, ChartFileText(chart.chart_lines));
+  }
+  ~LongChartFile() { std::system(("rm -rf " + folder_).c_str()); }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string folder_;
+  std::string path_;
+};
+
+// The whole open: read, check every line, decode the last, replace the chart.
+void BM_OpenChart100k(benchmark::State& state) {
+  const LongChartFile file;
+  Chart chart;
+  ChartDocument document(chart);
+  for (auto _ : state) {
+    document.Open(file.path());
+    benchmark::DoNotOptimize(chart.chart_lines.data());
+  }
+}
+BENCHMARK(BM_OpenChart100k)->Unit(benchmark::kMillisecond);
+
+// The floor: the same bytes read in one go and cut at each line end into a list of strings.
+void BM_ReadAndSplitLines100k(benchmark::State& state) {
+  const LongChartFile file;
+  for (auto _ : state) {
+    const int fd = open(file.path().c_str(), O_RDONLY);
+    struct stat info {};
+    fstat(fd, &info);
+    std::string text(static_cast<std::size_t>(info.st_size), '\0');
+    if (read(fd, text.data(), text.size()) != info.st_size) std::abort();
+    close(fd);
+    ChartLines lines;
+    for (std::size_t at = 0; at < text.size();) {
+      const std::size_t end = text.find('\n', at);
+      lines.emplace_back(text, at, end - at - 1);  // without the CR
+      at = end + 1;
+    }
+    benchmark::DoNotOptimize(lines.data());
+  }
+}
+BENCHMARK(BM_ReadAndSplitLines100k)->Unit(benchmark::kMillisecond);
+
+const int kOpenRatio = AddRatio({"BM_OpenChart100k", "BM_ReadAndSplitLines100k", 2.0});
+
+}  // namespace
+}  // namespace quillforge::bench
