@@ -69,6 +69,13 @@ TEST(MeasureLine, AddMeasureLineAppendsEveryTimeAndChangesNothingElse) {
   EXPECT_EQ(measure.measure_no, 4);
 }
 
+void ExpectDecodesTo(const std::string& line, const MeasureBuffer& measure) {
+  const auto decoded = DecodeMeasureLine(line);
+  ASSERT_TRUE(std::holds_alternative<DecodedMeasureLine>(decoded)) << line;
+  EXPECT_EQ(std::get<DecodedMeasureLine>(decoded).steps, measure.steps) << line;
+  EXPECT_EQ(std::get<DecodedMeasureLine>(decoded).measure_no, measure.measure_no) << line;
+}
+
 TEST(MeasureLine, DecodesEveryEncodingBackOntoItsRows) {
   // Every measure the editor can hold, drawn at random: rows of 0..15, numbers of every width.
   std::mt19937 random(7);
@@ -78,11 +85,7 @@ TEST(MeasureLine, DecodesEveryEncodingBackOntoItsRows) {
     measure.measure_no = numbers[random() % std::size(numbers)];
     const unsigned density = random() % 4;  // from empty to crowded
     for (StepMask& mask : measure.steps) mask = random() % 4 < density ? random() % 16 : 0;
-    const std::string line = FormatMeasureLine(measure);
-    const auto decoded = DecodeMeasureLine(line);
-    ASSERT_TRUE(std::holds_alternative<DecodedMeasureLine>(decoded)) << line;
-    EXPECT_EQ(std::get<DecodedMeasureLine>(decoded).steps, measure.steps) << line;
-    EXPECT_EQ(std::get<DecodedMeasureLine>(decoded).measure_no, measure.measure_no) << line;
+    ExpectDecodesTo(FormatMeasureLine(measure), measure);
   }
 }
 
@@ -94,10 +97,7 @@ TEST(MeasureLine, DecodesEachFormOntoItsRows) {
       {"#2147483647:000000000000000e", Measure(2147483647, {{16, 14}})},
   };
   for (const auto& [line, measure] : cases) {
-    const auto decoded = DecodeMeasureLine(line);
-    ASSERT_TRUE(std::holds_alternative<DecodedMeasureLine>(decoded)) << line;
-    EXPECT_EQ(std::get<DecodedMeasureLine>(decoded).steps, measure.steps) << line;
-    EXPECT_EQ(std::get<DecodedMeasureLine>(decoded).measure_no, measure.measure_no) << line;
+    ExpectDecodesTo(line, measure);
   }
 }
 
