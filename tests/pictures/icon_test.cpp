@@ -6,8 +6,10 @@
 #include <QFile>
 #include <QSet>
 #include <QtEndian>
-#include <functional>
+#include <algorithm>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include "tests/pictures/picture_probe.h"
 #include "tools/picture_files.h"
