@@ -87,6 +87,10 @@ void SetApplicationIcon(const QString& resource) {
   QGuiApplication::setWindowIcon(QIcon(resource));
 }
 
+void SetDesktopEntry(const QString& id) {
+  QGuiApplication::setDesktopFileName(id);
+}
+
 void LoadQtTranslations() {
   // Lives as long as the program; the application only keeps a pointer.
   auto* translator = new QTranslator(QCoreApplication::instance());

@@ -17,6 +17,9 @@ void EndApplicationStart();
 void SetApplicationTitle(const QString& title);
 QString ApplicationTitle();
 void SetApplicationIcon(const QString& resource);
+// The installed desktop entry that stands for the program (its file name without ".desktop"),
+// so that the desktop shows the entry's name and icon for the window.
+void SetDesktopEntry(const QString& id);
 // Qt's own translations for the system's language, for the labels of Qt's dialogs.
 void LoadQtTranslations();
 // On X11, held keys stop sending release/press pairs; a key is released once.

@@ -1,7 +1,10 @@
-// The application icon: a tilted sheet of lined paper on a dark-red pad, in the 16 standard
-// colours.
+// The application icon: a tilted sheet of lined paper on a dark-red pad. One design on a 32-unit
+// grid, drawn afresh at every size: pixel-crisp in the 16 standard colours up to 32 pixels,
+// smoothed above.
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
+#include <cmath>
 
 #include "tools/pictures.h"
 #include "tools/standard_palette.h"
@@ -18,45 +21,85 @@ const QColor kSilver = QColor::fromRgb(0xc0c0c0);
 const QColor kWhite = QColor::fromRgb(0xffffff);
 const QColor kBlue = QColor::fromRgb(0x0000ff);
 
-// The pad and the sheet on a 32-pixel grid.
+// The pad and the sheet on a 32-unit grid, one unit a pixel in the 32-pixel icon.
 const QRect kPad(1, 4, 30, 26);
 constexpr int kPadCorner = 3;
 constexpr double kSheetAngle = -12.0;
 const QPointF kSheetCentre(15.5, 16.5);
 const QRectF kSheet(-7.5, -10.0, 15.0, 19.0);
 constexpr int kRuleCount = 4;
+// Rules closer than this, in pixels, would run together: a small sheet gets fewer.
+constexpr double kNarrowestRuleSpacing = 2.0;
 
-void PaintPad(QPainter& painter) {
-  painter.setPen(kBlack);
+// Up to this size the icon is pixel art: no smoothing, every line one pixel wide.
+constexpr int kLargestCrispSize = 32;
+
+// Where the design lands at one size: unit pixels per grid unit. A line is one pixel wide in
+// pixel art and one unit wide when smoothed; in pixel art the pad's corners lie on whole pixels.
+struct Grid {
+  double unit;
+  bool crisp;
+
+  double At(double units) const { return units * unit; }
+  double Line() const { return crisp ? 1.0 : unit; }
+  QPen Pen(const QColor& colour) const {
+    QPen pen(colour, Line());
+    pen.setCosmetic(crisp);
+    return pen;
+  }
+};
+
+void PaintPad(QPainter& painter, const Grid& grid) {
+  QRectF pad(grid.At(kPad.x()), grid.At(kPad.y()), grid.At(kPad.width()), grid.At(kPad.height()));
+  double corner = grid.At(kPadCorner);
+  if (grid.crisp) {
+    // The outline covers one line more than the rectangle; its outer edges go to whole pixels,
+    // the far ones down, so that the pad keeps the clear row below it.
+    const int left = qRound(pad.left());
+    const int top = qRound(pad.top());
+    const int right = static_cast<int>(grid.At(kPad.x() + kPad.width() + 1));
+    const int bottom = static_cast<int>(grid.At(kPad.y() + kPad.height() + 1));
+    pad = QRectF(left, top, right - left - 1, bottom - top - 1);
+    corner = std::max(1.0, std::floor(corner));
+  }
+  painter.setPen(grid.Pen(kBlack));
   painter.setBrush(kMaroon);
-  painter.drawRoundedRect(kPad, kPadCorner, kPadCorner);
-  // A lit top and left edge just inside the outline.
-  painter.setPen(kRed);
-  painter.drawLine(kPad.left() + kPadCorner, kPad.top() + 1, kPad.right() - kPadCorner,
-                   kPad.top() + 1);
-  painter.drawLine(kPad.left() + 1, kPad.top() + kPadCorner, kPad.left() + 1,
-                   kPad.bottom() - kPadCorner);
+  painter.drawRoundedRect(pad, corner, corner);
+  // A lit top and left edge just inside the outline, which is one line wide.
+  const double line = grid.Line();
+  const double right = pad.right() - line;
+  const double bottom = pad.bottom() - line;
+  painter.setPen(grid.Pen(kRed));
+  painter.drawLine(QPointF(pad.left() + corner, pad.top() + line),
+                   QPointF(right - corner, pad.top() + line));
+  painter.drawLine(QPointF(pad.left() + line, pad.top() + corner),
+                   QPointF(pad.left() + line, bottom - corner));
 }
 
-void PaintSheet(QPainter& painter) {
+void PaintSheet(QPainter& painter, const Grid& grid) {
   painter.save();
-  painter.translate(kSheetCentre);
+  painter.translate(grid.At(kSheetCentre.x()), grid.At(kSheetCentre.y()));
   painter.rotate(kSheetAngle);
+  const QRectF sheet(grid.At(kSheet.x()), grid.At(kSheet.y()), grid.At(kSheet.width()),
+                     grid.At(kSheet.height()));
+  const double line = grid.Line();
   painter.setPen(Qt::NoPen);
   painter.setBrush(kBlack);
-  painter.drawRect(kSheet.translated(1.0, 1.0));
-  painter.setPen(kSilver);
+  painter.drawRect(sheet.translated(line, line));
+  painter.setPen(grid.Pen(kSilver));
   painter.setBrush(kWhite);
-  painter.drawRect(kSheet);
-  painter.setPen(kBlue);
-  const double spacing = kSheet.height() / (kRuleCount + 1);
-  for (int i = 1; i <= kRuleCount; ++i) {
-    const double y = kSheet.top() + spacing * i + 0.5;
-    painter.drawLine(QPointF(kSheet.left() + 2, y), QPointF(kSheet.right() - 2, y));
+  painter.drawRect(sheet);
+  painter.setPen(grid.Pen(kBlue));
+  int rules = kRuleCount;
+  while (rules > 1 && sheet.height() / (rules + 1) < kNarrowestRuleSpacing) --rules;
+  const double spacing = sheet.height() / (rules + 1);
+  for (int i = 1; i <= rules; ++i) {
+    const double y = sheet.top() + spacing * i + grid.At(0.5);
+    painter.drawLine(QPointF(sheet.left() + grid.At(2), y), QPointF(sheet.right() - grid.At(2), y));
   }
-  painter.setPen(kRed);
-  painter.drawLine(QPointF(kSheet.left() + 4, kSheet.top() + 1),
-                   QPointF(kSheet.left() + 4, kSheet.bottom() - 1));
+  painter.setPen(grid.Pen(kRed));
+  painter.drawLine(QPointF(sheet.left() + grid.At(4), sheet.top() + line),
+                   QPointF(sheet.left() + grid.At(4), sheet.bottom() - line));
   painter.restore();
 }
 
@@ -89,16 +132,21 @@ void SnapToPalette(QImage& image) {
 
 }  // namespace
 
-QImage DrawIcon() {
-  QImage image(layout::icon::kSize, layout::icon::kSize, QImage::Format_ARGB32);
+QImage DrawIcon(int size) {
+  const bool crisp = size <= kLargestCrispSize;
+  QImage image(size, size, QImage::Format_ARGB32);
   image.fill(Qt::transparent);
   {
     QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    PaintPad(painter);
-    PaintSheet(painter);
+    painter.setRenderHint(QPainter::Antialiasing, !crisp);
+    const Grid grid{static_cast<double>(size) / layout::icon::kSize, crisp};
+    // A pixel-art pen on a whole coordinate fills the pixel below and right of it; a smooth pen
+    // is centred on its line, so half a line over puts it where the pixel-art pen lies.
+    if (!crisp) painter.translate(grid.Line() / 2, grid.Line() / 2);
+    PaintPad(painter, grid);
+    PaintSheet(painter, grid);
   }
-  SnapToPalette(image);
+  if (crisp) SnapToPalette(image);
   return image;
 }
 

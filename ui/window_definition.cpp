@@ -15,6 +15,9 @@ namespace {
 // plugin to load, which keeps start-up short.
 inline const QString kApplicationIcon = QStringLiteral(":/assets/mainicon.png");
 
+// The application id, which names the installed desktop entry, icon and chart type.
+inline const QString kDesktopEntry = QStringLiteral(QUILLFORGE_APP_ID);
+
 // The window's own name; it shows on no title bar. The title that the window system shows (the
 // task bar) is the application's.
 inline const QString kFormName = QStringLiteral("frm_main");
@@ -46,6 +49,7 @@ inline const QStringList kOpenFilters =
 void ApplyApplicationSettings() {
   platform::SetApplicationTitle(kApplicationTitle);
   platform::SetApplicationIcon(kApplicationIcon);
+  platform::SetDesktopEntry(kDesktopEntry);
   QFont::insertSubstitution(kFontFace, kFontSubstitute);
   platform::LoadQtTranslations();
 }

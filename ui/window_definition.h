@@ -10,8 +10,8 @@ class Tfrm_main;
 
 inline const QString kApplicationTitle = QStringLiteral("VELK-Quillforge");
 
-// Title, icon, the substitute for the window font, and Qt's translations. Once per program,
-// after the QApplication exists.
+// Title, icon, desktop entry, the substitute for the window font, and Qt's translations. Once per
+// program, after the QApplication exists.
 void ApplyApplicationSettings();
 
 // Sets the form's properties and loads its components, as creating it from its definition does.

@@ -1,4 +1,4 @@
-# Shared by scripts/run and scripts/test: install what is missing, then build into build/.
+# Shared by scripts/run, scripts/test and scripts/package: install what is missing, then build.
 set -euo pipefail
 
 QF_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
@@ -6,9 +6,15 @@ QF_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 # What the editor needs to build and run.
 QF_BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev libx11-dev
   qt6-translations-l10n fonts-ipafont-gothic libgtest-dev libgmock-dev libbenchmark-dev)
-# What the tests need on top: a real X server, a window manager and the tools that drive them.
+# What building the Debian package needs on top: dpkg-buildflags, dpkg-shlibdeps, and file (which
+# CPack asks what each installed file is).
+QF_PACKAGE_PACKAGES=(dpkg-dev file)
+# What the tests need on top: a real X server, a window manager and the tools that drive them;
+# the package and the desktop's own checkers of what it installs.
 QF_TEST_PACKAGES=(xvfb xauth xdotool xclip x11-utils x11-xserver-utils imagemagick openbox
-  clang libfuzzer-14-dev libclang-rt-14-dev)
+  clang libfuzzer-14-dev libclang-rt-14-dev
+  "${QF_PACKAGE_PACKAGES[@]}" lintian desktop-file-utils appstream shared-mime-info xdg-utils
+  libfile-mimeinfo-perl man-db)
 
 qf_as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

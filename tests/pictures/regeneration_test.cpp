@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "tools/picture_files.h"
+#include "tools/pictures.h"
 
 namespace quillforge::picture_test {
 namespace {
@@ -44,6 +45,10 @@ TEST(Regeneration, MatchesTheCommittedFiles) {
   }
   EXPECT_EQ(ReadAll(fresh.filePath(gen::kIconIcoFile)),
             ReadAll(assets.filePath(gen::kIconIcoFile)));
+  for (const int size : gen::kIconSizes) {
+    ExpectSamePixels(fresh.filePath(gen::IconThemeFile(size)),
+                     assets.filePath(gen::IconThemeFile(size)));
+  }
 
   const QString preview = fresh.filePath("preview.png");
   ASSERT_TRUE(gen::WritePreview(preview));
@@ -58,6 +63,10 @@ TEST(Regeneration, IsRepeatable) {
   ASSERT_TRUE(gen::WriteAssets(second.path()));
   for (const char* name : {gen::kBackgroundFile, gen::kCreditsFile, gen::kArrowsFile}) {
     ExpectSamePixels(QDir(first.path()).filePath(name), QDir(second.path()).filePath(name));
+  }
+  for (const int size : gen::kIconSizes) {
+    ExpectSamePixels(QDir(first.path()).filePath(gen::IconThemeFile(size)),
+                     QDir(second.path()).filePath(gen::IconThemeFile(size)));
   }
 }
 

@@ -26,6 +26,7 @@ TEST_F(WindowPropertiesTest, IsABorderlessFixedWindowCentredOnTheScreen) {
   EXPECT_EQ(window->objectName(), "frm_main");
   EXPECT_EQ(QCoreApplication::applicationName(), "VELK-Quillforge");
   EXPECT_FALSE(QGuiApplication::windowIcon().isNull());
+  EXPECT_EQ(QGuiApplication::desktopFileName(), "io.github.quillforge.quillforge");
   EXPECT_EQ(window->pos(), platform::ScreenCentredTopLeft(
                                QGuiApplication::primaryScreen()->geometry(), window->size()));
 }
