@@ -3,13 +3,13 @@
 #include "storage/journal_record.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <functional>
 #include <utility>
 #include <vector>
 
+#include "tests/support/journal_bytes.h"
 #include "tests/support/journal_state_text.h"
 
 namespace quillforge {
@@ -241,20 +241,12 @@ TEST(JournalRecordTest, ARecordThatMeansNothingIsDamage) {
   }
 }
 
-std::string HeaderOfVersion(std::uint32_t version) {
-  std::string header = "QFJOURNL";
-  for (int shift = 0; shift < 32; shift += 8) header.push_back(static_cast<char>(version >> shift));
-  const uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(header.data()), header.size());
-  for (int shift = 0; shift < 32; shift += 8) header.push_back(static_cast<char>(crc >> shift));
-  return header;
-}
-
 TEST(JournalRecordTest, AJournalOfANewerFormatIsRefusedWithAMessage) {
   std::string ours;
   AppendJournalHeader(ours);
-  ASSERT_EQ(ours, HeaderOfVersion(kJournalVersion));
+  ASSERT_EQ(ours, testing::JournalHeaderOfVersion(kJournalVersion));
 
-  std::string newer = HeaderOfVersion(kJournalVersion + 1);
+  std::string newer = testing::JournalHeaderOfVersion(kJournalVersion + 1);
   AppendSnapshotRecord(newer, JournalState{});
   try {
     ReadJournal(newer, "/state/quillforge/journal-x.journal");
@@ -269,8 +261,8 @@ TEST(JournalRecordTest, AJournalOfANewerFormatIsRefusedWithAMessage) {
 }
 
 TEST(JournalRecordTest, BytesThatAreNoJournalAreRefusedAndAnUnfinishedStartIsEmpty) {
-  for (const std::string& foreign :
-       {std::string("#001:4000\r\n#002:0000\r\n"), HeaderOfVersion(0), std::string(40, 'x')}) {
+  for (const std::string& foreign : {std::string("#001:4000\r\n#002:0000\r\n"),
+                                     testing::JournalHeaderOfVersion(0), std::string(40, 'x')}) {
     EXPECT_THROW(ReadJournal(foreign, "j"), JournalError);
   }
   std::string header;
