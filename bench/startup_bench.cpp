@@ -1,6 +1,8 @@
 // Start-up: from process start to the first frame on an X server, against a bare Qt window.
 #include <benchmark/benchmark.h>
 
+#include <stdlib.h>
+
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -29,11 +31,21 @@ bool ShowsRed() {
   return (Display().Grab(x, y, 1, 1).pixel(0, 0) & 0xFFFFFF) == (kRed & 0xFFFFFF);
 }
 
+// The editors' XDG_STATE_HOME: their journals stay out of the real home folder.
+const std::string& StateHome() {
+  static const std::string folder = [] {
+    char name[] = "/tmp/quillforge-bench-state-XXXXXX";
+    return std::string(mkdtemp(name) != nullptr ? name : "/tmp");
+  }();
+  return folder;
+}
+
 void StartUntilFirstFrame(benchmark::State& state, const char* program) {
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    auto process =
-        std::make_unique<e2e::ChildProcess>(std::vector<std::string>{program}, Display().name());
+    auto process = std::make_unique<e2e::ChildProcess>(
+        std::vector<std::string>{program}, Display().name(), "", "",
+        std::vector<std::string>{"XDG_STATE_HOME=" + StateHome()});
     while (!ShowsRed()) {
     }
     const auto shown = std::chrono::steady_clock::now();
