@@ -75,6 +75,29 @@ TEST_F(JournalWindowTest, TheQuestionComesBeforeTheWindowShowsAndOkRestoresTheWo
   EXPECT_EQ(window->dlg_Close.filter_index, 1);  // the .vlk filter, as after an open
 }
 
+TEST_F(JournalWindowTest, AFileOnTheCommandLineOpensAfterTheQuestionAndAsksBeforeReplacing) {
+  {
+    Chart chart;
+    ChartDocument document(chart);
+    document.AttachJournal(ChartJournal::Create(Folder(), document.CurrentState()));
+    chart.measure.PutStep(kUp, false);
+    document.RecordEdit();
+  }
+  const std::string start_file = temp_.PathOf("start.txt");
+  testing::TempFolder::Write(start_file, "#001:8000\r\n");
+  modals.Then([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Return); });
+  modals.Then([](QWidget* modal) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), "本当に初期化しますか？");
+    QTest::keyClick(box, Qt::Key_Escape);
+  });
+  window->RecoverUnsavedWork(Folder());
+  window->OpenStartFile(start_file);
+  EXPECT_EQ(modals.opened(), 2);
+  EXPECT_EQ(chart.measure.step(1), kUp);  // the restored work stayed
+}
+
 TEST_F(JournalWindowTest, EveryKeyReleaseIsInTheJournalAtOnce) {
   window->RecoverUnsavedWork(Folder());
   ASSERT_NE(window->document().journal(), nullptr);
