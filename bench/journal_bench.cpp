@@ -1,7 +1,9 @@
 // What the journal costs a key: one key release, and one Enter, through the window's event path
 // with the journal on against the same without it.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -75,6 +77,44 @@ void BM_EnterKey(benchmark::State& state, bool journal) {
 BENCHMARK_CAPTURE(BM_EnterKey, journal_off, false);
 BENCHMARK_CAPTURE(BM_EnterKey, journal_on, true);
 
+// The journal alone: one measure record, written and applied, against the bare write(2) of as
+// many bytes at the end of a file (the floor every record pays).
+std::string ScratchFolder() {
+  char name[] = "/tmp/quillforge-bench-journal-XXXXXX";
+  if (mkdtemp(name) == nullptr) std::abort();
+  return name;
+}
+
+void BM_RecordMeasure(benchmark::State& state) {
+  const std::string folder = ScratchFolder();
+  {
+    const auto journal = ChartJournal::Create(folder, JournalState{});
+    MeasureBuffer measure;
+    for (auto _ : state) {
+      measure.steps[0] = measure.steps[0] == kLeft ? kRight : kLeft;
+      journal->RecordMeasure(measure);
+    }
+  }
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_RecordMeasure);
+
+void BM_AppendWrite(benchmark::State& state) {
+  std::string record;
+  AppendMeasureRecord(record, MeasureBuffer{});
+  const std::string folder = ScratchFolder();
+  const int fd = open((folder + "/file").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+  for (auto _ : state) {
+    if (write(fd, record.data(), record.size()) != static_cast<ssize_t>(record.size())) {
+      std::abort();
+    }
+  }
+  close(fd);
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_AppendWrite);
+
+const int kRecordRatio = AddRatio({"BM_RecordMeasure", "BM_AppendWrite", 0});
 const int kStepKeyRatio = AddRatio({"BM_StepKey/journal_on", "BM_StepKey/journal_off", 1.2});
 const int kEnterRatio = AddRatio({"BM_EnterKey/journal_on", "BM_EnterKey/journal_off", 1.2});
 

@@ -199,8 +199,8 @@ void ChartJournal::SyncLoop() {
     }
     sync_now_ = false;
     const std::uint64_t target = written_;
-    // Only this thread ends a retiring journal, and no compaction starts while one retires: the
-    // descriptor and the file stay valid while the lock is released.
+    // The file stays open while the lock is released: a compaction that starts meanwhile only
+    // moves it to retiring_, and only this thread ever closes a retiring file.
     LockedJournalFile* const file = current_.get();
     const bool hand_over = retiring_ != nullptr;
     lock.unlock();
