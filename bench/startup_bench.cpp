@@ -4,6 +4,8 @@
 #include <stdlib.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <thread>
 
@@ -31,13 +33,25 @@ bool ShowsRed() {
   return (Display().Grab(x, y, 1, 1).pixel(0, 0) & 0xFFFFFF) == (kRed & 0xFFFFFF);
 }
 
-// The editors' XDG_STATE_HOME: their journals stay out of the real home folder.
-const std::string& StateHome() {
-  static const std::string folder = [] {
+// The editors' XDG_STATE_HOME: their journals stay out of the real home folder, and go with
+// the folder when the benchmarks end.
+class ScratchStateHome {
+ public:
+  ScratchStateHome() {
     char name[] = "/tmp/quillforge-bench-state-XXXXXX";
-    return std::string(mkdtemp(name) != nullptr ? name : "/tmp");
-  }();
-  return folder;
+    if (mkdtemp(name) == nullptr) std::abort();
+    path_ = name;
+  }
+  ~ScratchStateHome() { std::filesystem::remove_all(path_); }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+const std::string& StateHome() {
+  static const ScratchStateHome folder;
+  return folder.path();
 }
 
 void StartUntilFirstFrame(benchmark::State& state, const char* program) {
