@@ -1,7 +1,11 @@
 // Start-up: from process start to the first frame on an X server, against a bare Qt window.
 #include <benchmark/benchmark.h>
 
+#include <stdlib.h>
+
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <thread>
 
@@ -29,11 +33,33 @@ bool ShowsRed() {
   return (Display().Grab(x, y, 1, 1).pixel(0, 0) & 0xFFFFFF) == (kRed & 0xFFFFFF);
 }
 
+// The editors' XDG_STATE_HOME: their journals stay out of the real home folder, and go with
+// the folder when the benchmarks end.
+class ScratchStateHome {
+ public:
+  ScratchStateHome() {
+    char name[] = "/tmp/quillforge-bench-state-XXXXXX";
+    if (mkdtemp(name) == nullptr) std::abort();
+    path_ = name;
+  }
+  ~ScratchStateHome() { std::filesystem::remove_all(path_); }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+const std::string& StateHome() {
+  static const ScratchStateHome folder;
+  return folder.path();
+}
+
 void StartUntilFirstFrame(benchmark::State& state, const char* program) {
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    auto process =
-        std::make_unique<e2e::ChildProcess>(std::vector<std::string>{program}, Display().name());
+    auto process = std::make_unique<e2e::ChildProcess>(
+        std::vector<std::string>{program}, Display().name(), "", "",
+        std::vector<std::string>{"XDG_STATE_HOME=" + StateHome()});
     while (!ShowsRed()) {
     }
     const auto shown = std::chrono::steady_clock::now();

@@ -1,11 +1,15 @@
 // One chart's life on disk, shared by the window and the command line: the file it came from
-// or went to, opening it and saving it.
+// or went to, opening it and saving it, and the journal that keeps unsaved work safe.
 #pragma once
 
+#include <cstddef>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "model/chart.h"
 #include "model/save_services.h"
+#include "storage/chart_journal.h"
 
 namespace quillforge {
 
@@ -31,9 +35,29 @@ class ChartDocument {
   // Empties the chart; the remembered file stays, as the save dialog's proposal.
   void New();
 
+  // From now on every change goes to this journal, which the document keeps until it ends.
+  // Without one nothing is recorded.
+  void AttachJournal(std::unique_ptr<ChartJournal> journal);
+  ChartJournal* journal() { return journal_.get(); }
+  // What a journal started now would hold: the chart and the remembered file, nothing unsaved.
+  JournalState CurrentState() const;
+  // Records what a key command did to the chart; the window calls it after every key.
+  void RecordEdit();
+  // Takes over restored work: chart lines, measure in progress with its number and cursor row,
+  // and the remembered file. The credits mode stays. It stays unsaved work.
+  void Restore(const JournalState& state);
+  // The journal's failure message, once, the first time it is asked for after the failure.
+  std::optional<std::string> TakeJournalFailure();
+
  private:
+  // Notes the chart as recorded, so that the next RecordEdit sees only what changed after.
+  void NoteRecorded();
+
   Chart& chart_;
   std::string file_path_;
+  std::unique_ptr<ChartJournal> journal_;
+  std::size_t recorded_lines_ = 0;
+  MeasureBuffer recorded_measure_;
 };
 
 }  // namespace quillforge

@@ -54,6 +54,12 @@ void Chart::SaveChart(SaveFileDialog& dialog, TextFileWriter& writer) {
   writer.WriteText(*path, ChartFileText(chart_lines));
 }
 
+bool HoldsWork(const Chart& chart) {
+  const auto& steps = chart.measure.steps;
+  return !chart.chart_lines.empty() ||
+         std::any_of(steps.begin(), steps.end(), [](StepMask mask) { return mask != kNoArrow; });
+}
+
 std::string ChartFileText(const ChartLines& chart_lines) {
   constexpr std::string_view kLineEnd = "\r\n";
   std::size_t size = 0;

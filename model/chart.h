@@ -33,6 +33,10 @@ struct Chart {
   void SaveChart(SaveFileDialog& dialog, TextFileWriter& writer);
 };
 
+// Whether the chart holds anything that replacing it would lose: a committed line, or an arrow in
+// the measure in progress.
+bool HoldsWork(const Chart& chart);
+
 // The chart file's text: every line followed by CR LF, nothing else.
 std::string ChartFileText(const ChartLines& chart_lines);
 

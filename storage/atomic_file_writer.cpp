@@ -1,14 +1,20 @@
-// The chart file write: temporary file, fsync, rename.
+// The chart file write: temporary file, fsync, rename; or in place where a rename would change
+// the file's identity.
 #include "storage/atomic_file_writer.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <optional>
+#include <vector>
+
+#include "storage/unique_fd.h"
 
 namespace quillforge {
 
@@ -50,18 +56,79 @@ class TemporaryFile {
   bool renamed_ = false;
 };
 
-// The file that is really written: a symbolic link is followed to the file it names.
-std::string ResolveTarget(const std::string& path) {
-  char resolved[PATH_MAX];
-  if (realpath(path.c_str(), resolved) != nullptr) return resolved;
-  return path;  // Nothing there yet (or a dangling link): the path itself is created.
-}
-
 std::string FolderOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
   if (slash == 0) return "/";
   return path.substr(0, slash);
+}
+
+// Linux follows at most this many symbolic links in one lookup.
+constexpr int kMostLinks = 40;
+
+// The file that is really written: symbolic links are followed one by one, as open(2) would,
+// also to a file that does not exist yet. Nothing for a loop or an unreadable link.
+std::optional<std::string> FollowLinks(const std::string& path) {
+  std::string current = path;
+  for (int hops = 0; hops <= kMostLinks; ++hops) {
+    struct stat info {};
+    if (lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
+    char link[PATH_MAX];
+    const ssize_t size = readlink(current.c_str(), link, sizeof link);
+    if (size <= 0 || static_cast<std::size_t>(size) == sizeof link) return std::nullopt;
+    const std::string_view named(link, static_cast<std::size_t>(size));
+    current =
+        named.front() == '/' ? std::string(named) : FolderOf(current) + "/" + std::string(named);
+  }
+  return std::nullopt;
+}
+
+// A line break or any other control character, C0, DEL or C1 (as UTF-8), in the name.
+bool HoldsControlCharacter(std::string_view path) {
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(path[i]);
+    if (byte < 0x20 || byte == 0x7F) return true;
+    if (byte == 0xC2 && i + 1 < path.size()) {
+      const auto next = static_cast<unsigned char>(path[i + 1]);
+      if (next >= 0x80 && next <= 0x9F) return true;
+    }
+  }
+  return false;
+}
+
+bool MayGiveGroup(gid_t group) {
+  if (geteuid() == 0 || group == getegid()) return true;
+  const int count = getgroups(0, nullptr);
+  if (count <= 0) return false;
+  std::vector<gid_t> groups(static_cast<std::size_t>(count));
+  const int got = getgroups(count, groups.data());
+  return std::find(groups.begin(), groups.begin() + std::max(got, 0), group) !=
+         groups.begin() + std::max(got, 0);
+}
+
+// Extended attributes that a new file would not get. The SELinux label is not one of them: the
+// policy gives every new file in the folder one, the temporary file too.
+bool HasExtendedAttributes(const std::string& path) {
+  const ssize_t size = listxattr(path.c_str(), nullptr, 0);
+  if (size <= 0) return false;
+  std::string names(static_cast<std::size_t>(size), '\0');
+  const ssize_t got = listxattr(path.c_str(), names.data(), names.size());
+  if (got < 0) return true;  // grew meanwhile: there are some
+  names.resize(static_cast<std::size_t>(got));
+  for (std::size_t at = 0; at < names.size();) {
+    const std::size_t end = names.find('\0', at);
+    const std::string_view name = std::string_view(names).substr(at, end - at);
+    if (!name.empty() && name != "security.selinux") return true;
+    if (end == std::string::npos) break;
+    at = end + 1;
+  }
+  return false;
+}
+
+// Whether a new file renamed over this one would differ from it in more than its content.
+bool RenameWouldChangeIdentity(const std::string& target, const struct stat& existing) {
+  return existing.st_nlink > 1 || existing.st_uid != geteuid() || !MayGiveGroup(existing.st_gid) ||
+         access(FolderOf(target).c_str(), W_OK) != 0 || HasExtendedAttributes(target);
 }
 
 bool WriteAll(int fd, std::string_view text) {
@@ -74,20 +141,49 @@ bool WriteAll(int fd, std::string_view text) {
   return true;
 }
 
-}  // namespace
-
-void AtomicFileWriter::WriteText(const std::string& path, std::string_view text) {
-  const std::string target = ResolveTarget(path);
-
-  struct stat existing {};
-  std::optional<struct stat> old_file;
-  if (stat(target.c_str(), &existing) == 0) {
-    const bool writable =
-        (existing.st_mode & kAnyWriteBit) != 0 && access(target.c_str(), W_OK) == 0;
-    if (!S_ISREG(existing.st_mode) || !writable) throw FileCreateError(path);
-    old_file = existing;
+bool WriteAllAt(int fd, std::string_view text) {
+  off_t at = 0;
+  while (!text.empty()) {
+    const ssize_t written = pwrite(fd, text.data(), text.size(), at);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    text.remove_prefix(static_cast<std::size_t>(written));
+    at += written;
   }
+  return true;
+}
 
+// The same file, its inode kept: space first, then the bytes, the length and the sync.
+void WriteInPlace(const std::string& path, const std::string& target, const struct stat& expected,
+                  std::string_view text) {
+  // Non-blocking, so that a FIFO put there meanwhile cannot hold the save up; read access too
+  // where there is some, which posix_fallocate needs on a file system without fallocate.
+  constexpr int kFlags = O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC;
+  UniqueFd fd(open(target.c_str(), O_RDWR | kFlags));
+  if (!fd.valid()) fd.Reset(open(target.c_str(), O_WRONLY | kFlags));
+  struct stat opened {};
+  if (!fd.valid() || fstat(fd.get(), &opened) != 0 || !S_ISREG(opened.st_mode) ||
+      opened.st_ino != expected.st_ino || opened.st_dev != expected.st_dev) {
+    throw FileCreateError(path);
+  }
+  if (!text.empty() && posix_fallocate(fd.get(), 0, static_cast<off_t>(text.size())) != 0) {
+    // A reservation that failed half way may have lengthened the file: cut it back.
+    struct stat now {};
+    if (fstat(fd.get(), &now) == 0 && now.st_size != opened.st_size) {
+      if (ftruncate(fd.get(), opened.st_size) != 0) {
+        // Nothing more to try; the old bytes themselves are untouched.
+      }
+    }
+    throw StreamWriteError();
+  }
+  if (!WriteAllAt(fd.get(), text) || ftruncate(fd.get(), static_cast<off_t>(text.size())) != 0 ||
+      fsync(fd.get()) != 0) {
+    throw StreamWriteError();
+  }
+}
+
+void ReplaceByRename(const std::string& path, const std::string& target,
+                     const std::optional<struct stat>& old_file, std::string_view text) {
   TemporaryFile temp(FolderOf(target) + "/.quillforge-save-XXXXXX");
   if (!temp.created()) throw FileCreateError(path);
   if (old_file) {
@@ -108,10 +204,30 @@ void AtomicFileWriter::WriteText(const std::string& path, std::string_view text)
   temp.MarkRenamed();
 
   // Make the rename itself durable; the new content is already in place either way.
-  const int folder = open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY);
-  if (folder >= 0) {
-    fsync(folder);
-    close(folder);
+  const UniqueFd folder(open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folder.valid()) fsync(folder.get());
+}
+
+}  // namespace
+
+void AtomicFileWriter::WriteText(const std::string& path, std::string_view text) {
+  if (HoldsControlCharacter(path)) throw FileCreateError(path);
+  const std::optional<std::string> target = FollowLinks(path);
+  if (!target) throw FileCreateError(path);  // a link loop
+
+  struct stat existing {};
+  if (stat(target->c_str(), &existing) != 0) {
+    if (errno != ENOENT) throw FileCreateError(path);
+    ReplaceByRename(path, *target, std::nullopt, text);
+    return;
+  }
+  const bool writable =
+      (existing.st_mode & kAnyWriteBit) != 0 && access(target->c_str(), W_OK) == 0;
+  if (!S_ISREG(existing.st_mode) || !writable) throw FileCreateError(path);
+  if (RenameWouldChangeIdentity(*target, existing)) {
+    WriteInPlace(path, *target, existing, text);
+  } else {
+    ReplaceByRename(path, *target, existing, text);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/application.h"
 #include "cli/command_line.h"
+#include "storage/journal_files.h"
 #include "ui/quillforge_main.h"
 #include "ui/window_definition.h"
 
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
 
   quillforge::Tfrm_main form(quillforge::chart);
   quillforge::frm_main = &form;
+  form.RecoverUnsavedWork(quillforge::DefaultJournalFolder());
   form.show();
   if (!command.file.empty()) form.OpenStartFile(command.file);
   return QApplication::exec();

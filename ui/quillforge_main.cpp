@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "document/recovery.h"
 #include "input/document_commands.h"
 #include "input/key.h"
 #include "input/key_commands.h"
@@ -24,6 +25,8 @@ namespace {
 
 inline const QString kNewChartQuestion = QStringLiteral("本当に初期化しますか？");
 inline const QString kQuitQuestion = QStringLiteral("終了しますか？");
+inline const QString kRestoreQuestion =
+    QStringLiteral("保存されていない脚譜があります。復元しますか？");
 
 constexpr QRgb kRed = qRgb(255, 0, 0);
 constexpr QRgb kWhite = qRgb(255, 255, 255);
@@ -36,6 +39,15 @@ std::uint32_t PhysicalKeyId(const QKeyEvent& event) {
   if (event.nativeScanCode() != 0) return event.nativeScanCode();
   return static_cast<std::uint32_t>(event.key()) | 0x80000000u;
 }
+
+// The start's question and its error boxes, shown before the main window: centred on the screen.
+class StartBoxes : public RecoveryPrompts {
+ public:
+  bool AskRestore() override {
+    return platform::AskOkCancel(nullptr, platform::MessageKind::kConfirmation, kRestoreQuestion);
+  }
+  void ShowError(const std::string& message) override { platform::ShowErrorBox(nullptr, message); }
+};
 
 }  // namespace
 
@@ -81,9 +93,11 @@ void Tfrm_main::FormKeyUp(const QKeyEvent& event) {
       break;
     case DocumentCommand::kNone:
       RunKeyCommand(chart_, *key, ctrl);
+      document_.RecordEdit();
       break;
   }
   DrawFrame();
+  ReportJournalFailure();
 }
 
 bool Tfrm_main::MayReplaceChart() {
@@ -96,6 +110,7 @@ void Tfrm_main::OpenChartFile(const std::string& path) {
   document_.Open(path);
   dlg_Close.ProposeFile(QFile::decodeName(path.c_str()));
   DrawFrame();
+  ReportJournalFailure();
 }
 
 void Tfrm_main::OpenWithDialog() {
@@ -104,6 +119,23 @@ void Tfrm_main::OpenWithDialog() {
   const std::optional<std::string> path =
       dlg_Open.Execute(last.isAbsolute() ? last.absolutePath() : QString());
   if (path) OpenChartFile(*path);
+}
+
+void Tfrm_main::RecoverUnsavedWork(const std::string& journal_folder) {
+  Dispatch([&] {
+    StartBoxes boxes;
+    StartRecovery(document_, journal_folder, boxes);
+    if (!document_.file_path().empty()) {
+      dlg_Close.ProposeFile(QFile::decodeName(document_.file_path().c_str()));
+    }
+    DrawFrame();
+  });
+}
+
+void Tfrm_main::ReportJournalFailure() {
+  if (const std::optional<std::string> failure = document_.TakeJournalFailure()) {
+    platform::ShowErrorBox(this, *failure);
+  }
 }
 
 void Tfrm_main::OpenStartFile(const std::string& path) {
@@ -120,9 +152,11 @@ void Tfrm_main::HandleLeftButton(int x, int y) {
         document_.New();
       }
       DrawFrame();
+      ReportJournalFailure();
       break;
     case LeftCommand::kSaveChart:
       document_.Save(dlg_Close);
+      ReportJournalFailure();
       break;
     case LeftCommand::kNothing:
       break;

@@ -29,6 +29,9 @@ class Tfrm_main : public platform::Form {
   Chart& chart() { return chart_; }
   ChartDocument& document() { return document_; }
 
+  // At start, before the window shows: offers back unsaved work that an editor left in the
+  // journal folder, then records every change of this run in a journal of its own.
+  void RecoverUnsavedWork(const std::string& journal_folder);
   // Opens the file named on the command line; a failure shows the error box and the chart
   // stays as it is.
   void OpenStartFile(const std::string& path);
@@ -57,6 +60,8 @@ class Tfrm_main : public platform::Form {
   bool MayReplaceChart();
   void OpenChartFile(const std::string& path);
   void OpenWithDialog();
+  // Shows the journal's failure in the error box, once a run.
+  void ReportJournalFailure();
 
   Chart& chart_;
   ChartDocument document_{chart_};

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 #include <thread>
@@ -20,19 +21,24 @@ std::vector<char*> CArgs(const std::vector<std::string>& argv) {
   return args;
 }
 
-// The child's environment: this process's, with DISPLAY set to `display` when one is given.
-// A parent running offscreen (the benchmark) must not keep its child off the X server either.
-std::vector<std::string> ChildEnvironment(const std::string& display) {
+// The child's environment: this process's, with DISPLAY set to `display` when one is given and
+// the `extra` entries in place of any of the same name. A parent running offscreen (the
+// benchmark) must not keep its child off the X server either.
+std::vector<std::string> ChildEnvironment(const std::string& display,
+                                          const std::vector<std::string>& extra = {}) {
+  std::vector<std::string> replaced;
+  if (!display.empty()) replaced = {"DISPLAY=", "QT_QPA_PLATFORM="};
+  for (const std::string& entry : extra) replaced.push_back(entry.substr(0, entry.find('=') + 1));
   std::vector<std::string> environment;
   for (char** entry = environ; *entry != nullptr; ++entry) {
     const std::string variable = *entry;
-    if (!display.empty() &&
-        (variable.rfind("DISPLAY=", 0) == 0 || variable.rfind("QT_QPA_PLATFORM=", 0) == 0)) {
-      continue;
-    }
-    environment.push_back(variable);
+    const bool is_replaced = std::any_of(replaced.begin(), replaced.end(), [&](const auto& name) {
+      return variable.rfind(name, 0) == 0;
+    });
+    if (!is_replaced) environment.push_back(variable);
   }
   if (!display.empty()) environment.push_back("DISPLAY=" + display);
+  environment.insert(environment.end(), extra.begin(), extra.end());
   return environment;
 }
 
@@ -49,9 +55,11 @@ std::vector<std::string> ChildEnvironment(const std::string& display) {
 }  // namespace
 
 ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::string& display,
-                           const std::string& folder, const std::string& output_file) {
+                           const std::string& folder, const std::string& output_file,
+                           const std::vector<std::string>& environment_entries) {
   std::vector<char*> args = CArgs(argv);
-  const std::vector<std::string> environment_strings = ChildEnvironment(display);
+  const std::vector<std::string> environment_strings =
+      ChildEnvironment(display, environment_entries);
   std::vector<char*> environment = CArgs(environment_strings);
   const int output_fd = output_file.empty()
                             ? open("/dev/null", O_WRONLY)
@@ -91,6 +99,13 @@ void ChildProcess::Stop() {
     waitpid(pid_, &status_, 0);
     reaped_ = true;
   }
+}
+
+void ChildProcess::Kill() {
+  if (pid_ <= 0 || reaped_) return;
+  kill(pid_, SIGKILL);
+  waitpid(pid_, &status_, 0);
+  reaped_ = true;
 }
 
 std::string RunCommand(const std::vector<std::string>& argv, const std::string& display,

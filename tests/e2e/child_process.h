@@ -13,9 +13,11 @@ namespace quillforge::e2e {
 class ChildProcess {
  public:
   // Starts argv[0] (searched on PATH) with DISPLAY set to `display` (when not empty), in `folder`
-  // (when not empty). Standard output goes to `output_file` when given, else to /dev/null.
+  // (when not empty). Standard output goes to `output_file` when given, else to /dev/null. Each
+  // of `environment` ("NAME=value") is added to the child's environment or replaces its entry.
   ChildProcess(const std::vector<std::string>& argv, const std::string& display,
-               const std::string& folder = "", const std::string& output_file = "");
+               const std::string& folder = "", const std::string& output_file = "",
+               const std::vector<std::string>& environment = {});
   ~ChildProcess();  // stops the process if it still runs
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
@@ -26,6 +28,8 @@ class ChildProcess {
   std::optional<int> WaitForExit(std::chrono::milliseconds timeout);
   bool Running();
   void Stop();
+  // Ends the process at once, as a crash or `kill -9` would: nothing of it runs any more.
+  void Kill();
 
  private:
   pid_t pid_ = -1;

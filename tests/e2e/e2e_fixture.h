@@ -36,14 +36,25 @@ class EditorTest : public testing::Test {
     char name[] = "/tmp/quillforge-e2e-XXXXXX";
     ASSERT_NE(mkdtemp(name), nullptr);
     folder_ = name;
+    char state[] = "/tmp/quillforge-e2e-state-XXXXXX";
+    ASSERT_NE(mkdtemp(state), nullptr);
+    state_home_ = state;
     display_->SetNumLock(true);
-    editor_ = std::make_unique<EditorWindow>(*display_, folder_.string());
+    editor_ = StartEditor();
   }
   void TearDown() override {
     editor_.reset();
     std::filesystem::permissions(folder_, std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::add);
     std::filesystem::remove_all(folder_);
+    std::filesystem::remove_all(state_home_);
+  }
+
+  // Starts an editor in the scratch folder, with the test's own state folder.
+  std::unique_ptr<EditorWindow> StartEditor(StartAnswer answer = StartAnswer::kNoQuestion,
+                                            int cursor_row = 1) {
+    return std::make_unique<EditorWindow>(*display_, folder_.string(),
+                                          EditorStart{state_home_.string(), answer, cursor_row, {}});
   }
 
   std::string PathOf(const std::string& name) const { return (folder_ / name).string(); }
@@ -85,6 +96,8 @@ class EditorTest : public testing::Test {
 
   static inline std::unique_ptr<XDisplay> display_;
   std::filesystem::path folder_;
+  // The editors' XDG_STATE_HOME; their journals are in its quillforge folder.
+  std::filesystem::path state_home_;
   std::unique_ptr<EditorWindow> editor_;
 };
 

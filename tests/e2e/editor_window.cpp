@@ -28,23 +28,23 @@ std::vector<std::string> Lines(const std::string& text) {
 }  // namespace
 
 EditorWindow::EditorWindow(const XDisplay& display, const std::string& folder,
-                           const std::vector<std::string>& arguments)
+                           const EditorStart& start)
     : display_(display) {
+  if (start.state_home.empty()) throw std::runtime_error("no state folder for the editor");
   std::vector<std::string> argv{QUILLFORGE_EDITOR};
-  argv.insert(argv.end(), arguments.begin(), arguments.end());
-  process_ = std::make_unique<ChildProcess>(argv, display.name(), folder);
-  const std::string pid = std::to_string(process_->pid());
+  argv.insert(argv.end(), start.arguments.begin(), start.arguments.end());
+  process_ = std::make_unique<ChildProcess>(argv, display.name(), folder, "",
+                                            std::vector{"XDG_STATE_HOME=" + start.state_home});
+  if (start.answer != StartAnswer::kNoQuestion) AnswerStartQuestion(start.answer);
   for (int tries = 0; tries < 500 && window_id_.empty(); ++tries) {
-    const std::vector<std::string> found =
-        Lines(display_.Xdotool({"search", "--onlyvisible", "--pid", pid}, true));
-    if (!found.empty())
-      window_id_ = found.front();
-    else
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (const std::string& id : VisibleWindows()) {
+      if (IsMainWindow(id)) window_id_ = id;
+    }
+    if (window_id_.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   if (window_id_.empty()) throw std::runtime_error("the editor's window did not appear");
-  // The window is mapped before its first paint: wait for the cursor line of row 1.
-  if (!WaitForPixel(layout::kCursorLeft, layout::RowTop(1), kCursorRed)) {
+  // The window is mapped before its first paint: wait for the cursor line.
+  if (!WaitForPixel(layout::kCursorLeft, layout::RowTop(start.cursor_row), kCursorRed)) {
     throw std::runtime_error("the editor's first frame did not appear");
   }
   display_.Xdotool({"windowfocus", "--sync", window_id_});
@@ -57,6 +57,32 @@ int GeometryValue(const std::string& geometry, const std::string& name) {
     if (line.rfind(name + "=", 0) == 0) return std::stoi(line.substr(name.size() + 1));
   }
   throw std::runtime_error("no " + name + " in the window geometry");
+}
+
+bool EditorWindow::IsMainWindow(const std::string& id) const {
+  // A window may close between the search and this question: then it is none.
+  const std::string geometry = display_.Xdotool({"getwindowgeometry", "--shell", id}, true);
+  try {
+    return GeometryValue(geometry, "WIDTH") == layout::kClientWidth &&
+           GeometryValue(geometry, "HEIGHT") == layout::kClientHeight;
+  } catch (const std::runtime_error&) {
+    return false;
+  }
+}
+
+void EditorWindow::AnswerStartQuestion(StartAnswer answer) {
+  std::string box;
+  for (int tries = 0; tries < 500 && box.empty(); ++tries) {
+    for (const std::string& id : VisibleWindows()) {
+      // The question comes before the main window shows.
+      if (IsMainWindow(id)) throw std::runtime_error("the main window came before the question");
+      if (WindowName(id) == "確認") box = id;
+    }
+    if (box.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (box.empty()) throw std::runtime_error("the question about unsaved work did not appear");
+  display_.Xdotool({"windowfocus", "--sync", box});
+  Keys({answer == StartAnswer::kOk ? "Return" : "Escape"});
 }
 
 void EditorWindow::Origin(int& x, int& y) const {

@@ -12,12 +12,26 @@
 
 namespace quillforge::e2e {
 
+// How the editor's start goes: without a question, or with the question about unsaved work,
+// answered with OK (Return) or ｷｬﾝｾﾙ (Esc).
+enum class StartAnswer { kNoQuestion, kOk, kCancel };
+
+struct EditorStart {
+  // The editor's XDG_STATE_HOME: its journals go below it, never into the real home folder.
+  std::string state_home;
+  StartAnswer answer = StartAnswer::kNoQuestion;
+  // The row of the cursor line in the first frame.
+  int cursor_row = 1;
+  // The editor's command-line arguments.
+  std::vector<std::string> arguments;
+};
+
 class EditorWindow {
  public:
-  // Starts the editor in `folder` (where its save dialog opens) with these command-line
-  // arguments and waits for its first frame; throws std::runtime_error when it does not come.
-  EditorWindow(const XDisplay& display, const std::string& folder,
-               const std::vector<std::string>& arguments = {});
+  // Starts the editor in `folder` (where its save dialog opens), answers the question at start
+  // when one is expected, and waits for its first frame; throws std::runtime_error when the
+  // question or the frame does not come.
+  EditorWindow(const XDisplay& display, const std::string& folder, const EditorStart& start);
 
   ChildProcess& process() { return *process_; }
   const std::string& window_id() const { return window_id_; }
@@ -44,6 +58,8 @@ class EditorWindow {
  private:
   const XDisplay& display_;
   std::vector<std::string> VisibleWindows() const;
+  void AnswerStartQuestion(StartAnswer answer);
+  bool IsMainWindow(const std::string& id) const;
 
   std::unique_ptr<ChildProcess> process_;
   std::string window_id_;

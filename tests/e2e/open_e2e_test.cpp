@@ -49,8 +49,12 @@ TEST_F(OpenE2eTest, AFileOnTheCommandLineShowsItsMeasureInProgressAndLabel) {
 
   WriteFile("song.vlk", "#001:0000\r\n#002:4000\r\n");
   editor_.reset();
-  editor_ = std::make_unique<EditorWindow>(*display_, folder_.string(),
-                                           std::vector<std::string>{"song.vlk"});
+  // A state folder of its own: the typed work left behind would be offered back otherwise.
+  const std::filesystem::path second_state = state_home_ / "second";
+  std::filesystem::create_directory(second_state);
+  editor_ = std::make_unique<EditorWindow>(
+      *display_, folder_.string(),
+      EditorStart{second_state.string(), StartAnswer::kNoQuestion, 1, {"song.vlk"}});
   EXPECT_EQ(WaitForScreen(typed), typed);
 }
 

@@ -1,0 +1,378 @@
+// Encoding and replaying journal records: little-endian numbers, length-prefixed strings, one
+// byte per row of arrows, each record framed by its size and a CRC-32 of size and body.
+#include "storage/journal_record.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <optional>
+#include <variant>
+
+namespace quillforge {
+namespace {
+
+constexpr std::string_view kMagic = "QFJOURNL";
+constexpr std::size_t kHeaderSize = 8 + 4 + 4;
+constexpr std::size_t kFrameSize = 4 + 4;  // the size before the body, the CRC after it
+
+std::uint32_t Crc32(std::string_view bytes) {
+  uLong crc = crc32(0L, Z_NULL, 0);
+  // zlib takes at most a uInt at a time.
+  while (!bytes.empty()) {
+    const std::size_t part = std::min<std::size_t>(bytes.size(), 1u << 30);
+    crc = crc32(crc, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(part));
+    bytes.remove_prefix(part);
+  }
+  return static_cast<std::uint32_t>(crc);
+}
+
+void PutU32(std::string& out, std::uint32_t value) {
+  for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<char>(value >> shift));
+}
+
+std::uint32_t GetU32At(std::string_view bytes, std::size_t at) {
+  std::uint32_t value = 0;
+  for (int i = 3; i >= 0; --i) {
+    value = (value << 8) | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
+  }
+  return value;
+}
+
+void PutString(std::string& out, std::string_view text) {
+  PutU32(out, static_cast<std::uint32_t>(text.size()));
+  out.append(text);
+}
+
+void PutMeasure(std::string& out, const MeasureBuffer& measure) {
+  for (const StepMask mask : measure.steps) out.push_back(static_cast<char>(mask));
+  PutU32(out, static_cast<std::uint32_t>(measure.measure_no));
+  PutU32(out, static_cast<std::uint32_t>(measure.cursor_row));
+}
+
+void PutLines(std::string& out, const ChartLines& lines) {
+  PutU32(out, static_cast<std::uint32_t>(lines.size()));
+  for (const std::string& line : lines) PutString(out, line);
+}
+
+// Writes the size and kind now, and the real size and the CRC when the record is complete.
+class Frame {
+ public:
+  Frame(std::string& out, RecordKind kind) : out_(out), start_(out.size()) {
+    PutU32(out_, 0);
+    out_.push_back(static_cast<char>(kind));
+  }
+  ~Frame() {
+    const auto body_size = static_cast<std::uint32_t>(out_.size() - start_ - 4);
+    for (int i = 0; i < 4; ++i) {
+      out_[start_ + static_cast<std::size_t>(i)] = static_cast<char>(body_size >> (8 * i));
+    }
+    PutU32(out_, Crc32(std::string_view(out_).substr(start_)));
+  }
+  Frame(const Frame&) = delete;
+  Frame& operator=(const Frame&) = delete;
+
+ private:
+  std::string& out_;
+  std::size_t start_;
+};
+
+// Reads a record's body; any read past its end or any value out of range spoils the whole read.
+class BodyReader {
+ public:
+  explicit BodyReader(std::string_view body) : body_(body) {}
+
+  bool good() const { return good_; }
+  bool AtEnd() const { return good_ && at_ == body_.size(); }
+
+  std::uint8_t U8() {
+    if (!Has(1)) return 0;
+    return static_cast<std::uint8_t>(body_[at_++]);
+  }
+  std::uint32_t U32() {
+    if (!Has(4)) return 0;
+    const std::uint32_t value = GetU32At(body_, at_);
+    at_ += 4;
+    return value;
+  }
+  std::string String() {
+    const std::uint32_t size = U32();
+    if (!Has(size)) return {};
+    std::string text(body_.substr(at_, size));
+    at_ += size;
+    return text;
+  }
+  MeasureBuffer Measure() {
+    MeasureBuffer measure;
+    for (StepMask& mask : measure.steps) {
+      mask = U8();
+      if (mask > 0xF) good_ = false;
+    }
+    measure.measure_no = static_cast<std::int32_t>(U32());
+    measure.cursor_row = static_cast<std::int32_t>(U32());
+    if (measure.measure_no < 1 || measure.cursor_row < kFirstRow || measure.cursor_row > kLastRow) {
+      good_ = false;
+    }
+    return measure;
+  }
+  // Every line must be a chart line, as every line the chart ever holds is.
+  std::string Line() {
+    std::string line = String();
+    if (good_ && !std::holds_alternative<DecodedMeasureLine>(DecodeMeasureLine(line))) {
+      good_ = false;
+    }
+    return line;
+  }
+  ChartLines Lines() {
+    const std::uint32_t count = U32();
+    // Each line takes at least its four-byte size: a larger count cannot be true.
+    if (!good_ || count > (body_.size() - at_) / 4) {
+      good_ = false;
+      return {};
+    }
+    ChartLines lines;
+    lines.reserve(count);
+    for (std::uint32_t i = 0; i < count && good_; ++i) lines.push_back(Line());
+    return lines;
+  }
+
+ private:
+  bool Has(std::size_t bytes) {
+    if (good_ && body_.size() - at_ >= bytes) return true;
+    good_ = false;
+    return false;
+  }
+
+  std::string_view body_;
+  std::size_t at_ = 0;
+  bool good_ = true;
+};
+
+bool SameContent(const MeasureBuffer& a, const MeasureBuffer& b) {
+  return a.steps == b.steps && a.measure_no == b.measure_no;
+}
+
+// Applies one record's body; the state changes only when the whole body is valid.
+bool ApplyBody(JournalState& state, std::string_view body) {
+  BodyReader in(body);
+  const auto kind = static_cast<RecordKind>(in.U8());
+  switch (kind) {
+    case RecordKind::kSnapshot: {
+      const std::uint8_t unsaved = in.U8();
+      std::string save_file = in.String();
+      ChartLines lines = in.Lines();
+      const MeasureBuffer measure = in.Measure();
+      if (!in.AtEnd() || unsaved > 1) return false;
+      state.chart.chart_lines = std::move(lines);
+      state.chart.measure = measure;
+      state.save_file = std::move(save_file);
+      state.unsaved = unsaved == 1;
+      return true;
+    }
+    case RecordKind::kOpen: {
+      std::string path = in.String();
+      ChartLines lines = in.Lines();
+      const MeasureBuffer measure = in.Measure();
+      if (!in.AtEnd()) return false;
+      state.chart.chart_lines = std::move(lines);
+      state.chart.measure = measure;
+      state.save_file = std::move(path);
+      state.unsaved = false;
+      return true;
+    }
+    case RecordKind::kNew:
+      if (!in.AtEnd()) return false;
+      state.chart.chart_lines.clear();
+      state.chart.measure = MeasureBuffer{};
+      state.unsaved = false;
+      return true;
+    case RecordKind::kCommit: {
+      std::string line = in.Line();
+      const MeasureBuffer measure = in.Measure();
+      if (!in.AtEnd()) return false;
+      state.chart.chart_lines.push_back(std::move(line));
+      state.chart.measure = measure;
+      state.unsaved = true;
+      return true;
+    }
+    case RecordKind::kUndo: {
+      const std::uint32_t lines_left = in.U32();
+      const MeasureBuffer measure = in.Measure();
+      if (!in.AtEnd() || lines_left > state.chart.chart_lines.size()) return false;
+      state.chart.chart_lines.resize(lines_left);
+      state.chart.measure = measure;
+      state.unsaved = true;
+      return true;
+    }
+    case RecordKind::kMeasure: {
+      const MeasureBuffer measure = in.Measure();
+      if (!in.AtEnd()) return false;
+      if (!SameContent(measure, state.chart.measure)) state.unsaved = true;
+      state.chart.measure = measure;
+      return true;
+    }
+    case RecordKind::kSaveFile:
+    case RecordKind::kSaved: {
+      std::string path = in.String();
+      if (!in.AtEnd()) return false;
+      state.save_file = std::move(path);
+      if (kind == RecordKind::kSaved) state.unsaved = false;
+      return true;
+    }
+  }
+  return false;
+}
+
+enum class FrameStatus { kGood, kTorn, kBad };
+
+struct FrameResult {
+  FrameStatus status;
+  std::string_view body;
+  std::size_t end = 0;  // where the next record begins
+};
+
+bool AllZero(std::string_view bytes) {
+  return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == '\0'; });
+}
+
+// A record that runs past the end, or a bad one that is the last or is followed by nothing but
+// zeros (space the file system allocated before the data reached it), was cut short. A bad one
+// with records after it is damage.
+FrameResult ParseFrame(std::string_view bytes, std::size_t at) {
+  const std::string_view rest = bytes.substr(at);
+  if (rest.size() < kFrameSize + 1) return {FrameStatus::kTorn, {}, bytes.size()};
+  const std::uint32_t body_size = GetU32At(rest, 0);
+  if (body_size == 0) {
+    return {AllZero(rest) ? FrameStatus::kTorn : FrameStatus::kBad, {}, bytes.size()};
+  }
+  if (body_size > rest.size() - kFrameSize) return {FrameStatus::kTorn, {}, bytes.size()};
+  const std::size_t framed = 4 + std::size_t{body_size};
+  const std::size_t end = at + framed + 4;
+  if (Crc32(rest.substr(0, framed)) != GetU32At(rest, framed)) {
+    const bool last = end >= bytes.size() || AllZero(bytes.substr(end));
+    return {last ? FrameStatus::kTorn : FrameStatus::kBad, {}, end};
+  }
+  return {FrameStatus::kGood, rest.substr(4, body_size), end};
+}
+
+std::string NotAJournal(const std::string& path) {
+  return "ﾌｧｲﾙ " + path + " は復元用の記録ではありません";
+}
+
+// The version from a header; nothing when the bytes do not begin with a journal header.
+std::optional<std::uint32_t> HeaderVersion(std::string_view bytes) {
+  if (bytes.size() < kHeaderSize || bytes.substr(0, kMagic.size()) != kMagic) return std::nullopt;
+  if (Crc32(bytes.substr(0, kHeaderSize - 4)) != GetU32At(bytes, kHeaderSize - 4)) {
+    return std::nullopt;
+  }
+  return GetU32At(bytes, kMagic.size());
+}
+
+}  // namespace
+
+void AppendJournalHeader(std::string& out) {
+  const std::size_t start = out.size();
+  out.append(kMagic);
+  PutU32(out, kJournalVersion);
+  PutU32(out, Crc32(std::string_view(out).substr(start)));
+}
+
+void AppendSnapshotRecord(std::string& out, const JournalState& state) {
+  Frame frame(out, RecordKind::kSnapshot);
+  out.push_back(state.unsaved ? 1 : 0);
+  PutString(out, state.save_file);
+  PutLines(out, state.chart.chart_lines);
+  PutMeasure(out, state.chart.measure);
+}
+
+void AppendOpenRecord(std::string& out, std::string_view path, const Chart& chart) {
+  Frame frame(out, RecordKind::kOpen);
+  PutString(out, path);
+  PutLines(out, chart.chart_lines);
+  PutMeasure(out, chart.measure);
+}
+
+void AppendNewRecord(std::string& out) {
+  Frame frame(out, RecordKind::kNew);
+}
+
+void AppendCommitRecord(std::string& out, std::string_view line, const MeasureBuffer& measure) {
+  Frame frame(out, RecordKind::kCommit);
+  PutString(out, line);
+  PutMeasure(out, measure);
+}
+
+void AppendUndoRecord(std::string& out, std::size_t lines_left, const MeasureBuffer& measure) {
+  Frame frame(out, RecordKind::kUndo);
+  PutU32(out, static_cast<std::uint32_t>(lines_left));
+  PutMeasure(out, measure);
+}
+
+void AppendMeasureRecord(std::string& out, const MeasureBuffer& measure) {
+  Frame frame(out, RecordKind::kMeasure);
+  PutMeasure(out, measure);
+}
+
+void AppendSaveFileRecord(std::string& out, std::string_view path) {
+  Frame frame(out, RecordKind::kSaveFile);
+  PutString(out, path);
+}
+
+void AppendSavedRecord(std::string& out, std::string_view path) {
+  Frame frame(out, RecordKind::kSaved);
+  PutString(out, path);
+}
+
+bool ApplyJournalRecords(JournalState& state, std::string_view records) {
+  std::size_t at = 0;
+  while (at < records.size()) {
+    const FrameResult frame = ParseFrame(records, at);
+    if (frame.status != FrameStatus::kGood || !ApplyBody(state, frame.body)) return false;
+    at = frame.end;
+  }
+  return true;
+}
+
+JournalReading ReadJournal(std::string_view bytes, const std::string& path) {
+  JournalReading reading;
+  // Nothing, part of a header, or zeros where the header was to be: the editor or the machine
+  // stopped while creating the journal, before any change.
+  const bool header_cut_short = bytes.size() < kHeaderSize &&
+                                kMagic.substr(0, bytes.size()) == bytes.substr(0, kMagic.size());
+  if (header_cut_short || AllZero(bytes)) {
+    reading.torn = !bytes.empty();
+    return reading;
+  }
+  const std::optional<std::uint32_t> version = HeaderVersion(bytes);
+  if (!version || *version == 0) throw JournalError(NotAJournal(path));
+  if (*version > kJournalVersion) {
+    throw JournalError("復元用の記録 " + path + " は新しい版の Quillforge (記録の形式 " +
+                       std::to_string(*version) + ") で書かれているので読めません");
+  }
+  std::size_t at = kHeaderSize;
+  while (at < bytes.size()) {
+    const FrameResult frame = ParseFrame(bytes, at);
+    if (frame.status == FrameStatus::kTorn) {
+      reading.torn = true;
+      break;
+    }
+    if (frame.status == FrameStatus::kBad || !ApplyBody(reading.state, frame.body)) {
+      reading.damaged = true;
+      break;
+    }
+    ++reading.records;
+    at = frame.end;
+  }
+  return reading;
+}
+
+bool StartsWithWholeSnapshot(std::string_view bytes) {
+  const std::optional<std::uint32_t> version = HeaderVersion(bytes);
+  if (!version || *version == 0 || *version > kJournalVersion) return false;
+  const FrameResult frame = ParseFrame(bytes, kHeaderSize);
+  JournalState ignored;
+  return frame.status == FrameStatus::kGood && !frame.body.empty() &&
+         static_cast<RecordKind>(frame.body.front()) == RecordKind::kSnapshot &&
+         ApplyBody(ignored, frame.body);
+}
+
+}  // namespace quillforge

@@ -1,0 +1,87 @@
+// The journal's format: a header with the format version, then append-only records, each
+// framed by its size and a CRC-32, and what replaying them gives back.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "model/chart.h"
+
+namespace quillforge {
+
+// The format this editor writes. A journal of a higher version is refused, never guessed at.
+inline constexpr std::uint32_t kJournalVersion = 1;
+
+// A journal cannot be read (not a journal, or a newer format) or written. The message is for the
+// user and names the file.
+class JournalError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Everything restoring needs: the chart lines, the measure in progress with its number and cursor
+// row, the save dialog's last file, and whether anything changed since the last save or open.
+struct JournalState {
+  Chart chart;
+  // The file last chosen in the save dialog or opened, as an absolute path; empty before either.
+  std::string save_file;
+  // The chart's content (lines, arrows, measure number) changed since the last successful save,
+  // open or "new"; moving the cursor alone does not count.
+  bool unsaved = false;
+
+  // What the start-up question offers back: a change no save covered, in a chart that holds work.
+  bool HoldsUnsavedWork() const { return unsaved && HoldsWork(chart); }
+};
+
+// The kinds of record, by what they do to the state.
+enum class RecordKind : std::uint8_t {
+  kSnapshot = 1,  // the whole state: a new journal's start and a compacted journal's start
+  kOpen = 2,      // a chart file was opened: its lines and measure, its path; clean
+  kNew = 3,       // "new": an empty chart at measure 1; the save file stays; clean
+  kCommit = 4,    // a line was appended (Enter, or the start of a save), and the measure now
+  kUndo = 5,      // the chart keeps its first lines only (Backspace), and the measure now
+  kMeasure = 6,   // the measure in progress after a key that changed it
+  kSaveFile = 7,  // a file was chosen in the save dialog (the save itself may still fail)
+  kSaved = 8,     // the chart was written to that file: clean
+};
+
+// Each function appends one framed record to `out`.
+void AppendJournalHeader(std::string& out);
+void AppendSnapshotRecord(std::string& out, const JournalState& state);
+void AppendOpenRecord(std::string& out, std::string_view path, const Chart& chart);
+void AppendNewRecord(std::string& out);
+void AppendCommitRecord(std::string& out, std::string_view line, const MeasureBuffer& measure);
+void AppendUndoRecord(std::string& out, std::size_t lines_left, const MeasureBuffer& measure);
+void AppendMeasureRecord(std::string& out, const MeasureBuffer& measure);
+void AppendSaveFileRecord(std::string& out, std::string_view path);
+void AppendSavedRecord(std::string& out, std::string_view path);
+
+// Applies the framed records in `records` (no header) to the state; false, with the state
+// changed up to the bad one, when one is not a valid record. The journal's writer keeps its
+// own copy of the state through this, so that copy is what a replay gives by construction.
+bool ApplyJournalRecords(JournalState& state, std::string_view records);
+
+// What a journal gives back.
+struct JournalReading {
+  JournalState state;
+  // A record before the last one was bad: the state is what the records before it give.
+  bool damaged = false;
+  // The last record was cut short (the editor was killed while writing it) and is left out.
+  bool torn = false;
+  // The records read, the first snapshot included.
+  std::size_t records = 0;
+};
+
+// Replays a whole journal. A record cut short at the end is left out; a bad record before the
+// end stops the replay there (damaged). Throws JournalError when the bytes are not a journal or
+// come from a newer format; `path` only names the file in messages.
+JournalReading ReadJournal(std::string_view bytes, const std::string& path);
+
+// Whether the bytes begin with a header and one whole, valid record: a compacted journal that
+// got this far holds everything its predecessor held.
+bool StartsWithWholeSnapshot(std::string_view bytes);
+
+}  // namespace quillforge

@@ -1,0 +1,138 @@
+// What the document records: after any mix of keys, saves, opens and "new", the journal replays to
+// the chart as it stands, with the save dialog's last file and the unsaved mark.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+
+#include "document/chart_document.h"
+#include "input/key_commands.h"
+#include "storage/chart_file_reader.h"
+#include "tests/support/journal_state_text.h"
+#include "tests/support/scripted_save_dialog.h"
+#include "tests/support/temp_folder.h"
+
+namespace quillforge {
+namespace {
+
+using testing::StateText;
+using testing::TempFolder;
+
+class DocumentJournalTest : public ::testing::Test {
+ public:
+  DocumentJournalTest() {
+    document_.AttachJournal(ChartJournal::Create(temp_.PathOf("state"), document_.CurrentState()));
+  }
+  JournalState Replayed() const {
+    const std::string path = document_journal()->path();
+    return ReadJournal(TempFolder::Read(path), path).state;
+  }
+  const ChartJournal* document_journal() const {
+    return const_cast<ChartDocument&>(document_).journal();
+  }
+  // The state the journal should give: the chart, the remembered file, and `unsaved`.
+  JournalState Expected(bool unsaved) const {
+    JournalState state = document_.CurrentState();
+    state.unsaved = unsaved;
+    return state;
+  }
+  void Press(Key key, bool ctrl = false) {
+    RunKeyCommand(chart_, key, ctrl);
+    document_.RecordEdit();
+  }
+
+  TempFolder temp_;
+  Chart chart_;
+  ChartDocument document_{chart_};
+};
+
+TEST_F(DocumentJournalTest, EachCommandLeavesItsMarkOnTheUnsavedState) {
+  const std::string saved = temp_.PathOf("saved.txt");
+  struct Step {
+    const char* name;
+    std::function<void(DocumentJournalTest&)> run;
+    bool unsaved;
+  };
+  const std::vector<Step> steps = {
+      {"a fresh start", [](DocumentJournalTest&) {}, false},
+      {"the cursor moves", [](DocumentJournalTest& t) { t.Press(Key::kDown); }, false},
+      {"an arrow", [](DocumentJournalTest& t) { t.Press(Key::kKeypad8); }, true},
+      {"Enter", [](DocumentJournalTest& t) { t.Press(Key::kEnter); }, true},
+      {"a cancelled save",
+       [](DocumentJournalTest& t) {
+         testing::ScriptedSaveDialog cancel(std::nullopt);
+         t.document_.Save(cancel);
+       },
+       true},
+      {"a save",
+       [&](DocumentJournalTest& t) {
+         testing::ScriptedSaveDialog dialog(saved);
+         t.document_.Save(dialog);
+       },
+       false},
+      {"the cursor moves after the save", [](DocumentJournalTest& t) { t.Press(Key::kUp); }, false},
+      {"Backspace", [](DocumentJournalTest& t) { t.Press(Key::kBackspace); }, true},
+      {"a save that fails",
+       [&](DocumentJournalTest& t) {
+         testing::ScriptedSaveDialog dialog(t.temp_.PathOf("missing/chart.txt"));
+         EXPECT_THROW(t.document_.Save(dialog), FileCreateError);
+       },
+       true},
+      {"open", [&](DocumentJournalTest& t) { t.document_.Open(saved); }, false},
+      {"an arrow in the opened chart", [](DocumentJournalTest& t) { t.Press(Key::kKeypad4); },
+       true},
+      {"Ctrl+Delete", [](DocumentJournalTest& t) { t.Press(Key::kDelete, true); }, true},
+      {"new", [](DocumentJournalTest& t) { t.document_.New(); }, false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.run(*this);
+    EXPECT_EQ(StateText(Replayed()), StateText(Expected(step.unsaved)));
+  }
+}
+
+// Any sequence of keys and document commands, replayed from the file, gives the chart back.
+TEST_F(DocumentJournalTest, RandomWorkReplaysToTheChartAsItStands) {
+  const std::vector<Key> keys = {
+      Key::kKeypad0,   Key::kKeypad1,      Key::kKeypad2,   Key::kKeypad3, Key::kKeypad4,
+      Key::kKeypad5,   Key::kKeypad6,      Key::kKeypad7,   Key::kKeypad8, Key::kKeypad9,
+      Key::kKeypadAdd, Key::kKeypadDivide, Key::kBackspace, Key::kEnter,   Key::kSpace,
+      Key::kUp,        Key::kDown,         Key::kDelete,    Key::kOther};
+  std::mt19937 random(2024);
+  int saves = 0;
+  for (int step = 0; step < 2000; ++step) {
+    const int choice = static_cast<int>(random() % 200);
+    if (choice == 0) {
+      document_.New();
+    } else if (choice < 3) {
+      const std::string path = temp_.PathOf("chart-" + std::to_string(saves++) + ".txt");
+      testing::ScriptedSaveDialog dialog(random() % 3 == 0 ? std::nullopt
+                                                           : std::optional<std::string>(path));
+      document_.Save(dialog);
+      if (std::filesystem::exists(path) && random() % 2 == 0) document_.Open(path);
+    } else {
+      // Enter less often than in real typing would take the chart nowhere; keep it busy.
+      Press(keys[random() % keys.size()], random() % 3 == 0);
+    }
+    const JournalState replayed = Replayed();
+    ASSERT_EQ(replayed.chart.chart_lines, chart_.chart_lines) << "step " << step;
+    ASSERT_EQ(testing::MeasureText(replayed.chart.measure), testing::MeasureText(chart_.measure));
+    ASSERT_EQ(replayed.save_file, document_.CurrentState().save_file);
+  }
+  EXPECT_GT(saves, 5);
+}
+
+TEST_F(DocumentJournalTest, FilesAreRecordedByTheirAbsolutePath) {
+  const std::string folder = temp_.PathOf("charts");
+  std::filesystem::create_directory(folder);
+  TempFolder::Write(folder + "/a.vlk", "#001:4000\r\n");
+  const std::filesystem::path old_folder = std::filesystem::current_path();
+  std::filesystem::current_path(folder);
+  document_.Open("a.vlk");
+  std::filesystem::current_path(old_folder);
+  EXPECT_EQ(document_.file_path(), "a.vlk");
+  EXPECT_EQ(Replayed().save_file, folder + "/a.vlk");
+}
+
+}  // namespace
+}  // namespace quillforge
