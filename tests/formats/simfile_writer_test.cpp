@@ -202,7 +202,7 @@ TEST(SongMeasures, WithoutLinesGiveOneEmptyMeasure) {
   const std::vector<SongMeasure> measures = SongMeasuresFromChartLines({});
   ASSERT_EQ(measures.size(), 1u);
   const std::string chart = ChartText(SimfileFormat::kSm, SongSettings{}, measures, "\n");
-  EXPECT_EQ(chart.substr(chart.size() - 21), ":\n0000\n0000\n0000\n0000\n;");
+  EXPECT_EQ(chart.substr(chart.size() - 23), ":\n0000\n0000\n0000\n0000\n;");
 }
 
 TEST(SongMeasures, RefuseANumberBeyondTheLimitBeforeMakingAnyMeasure) {
