@@ -1,8 +1,9 @@
-// Opening and saving the chart through the chart file's reader and writer.
+// Opening, saving and exporting the chart through the chart file's reader and writer.
 #include "document/chart_document.h"
 
 #include <algorithm>
 
+#include "document/chart_export.h"
 #include "storage/atomic_file_writer.h"
 #include "storage/chart_file_reader.h"
 
@@ -46,6 +47,13 @@ void ChartDocument::Save(SaveFileDialog& dialog) {
 
 void ChartDocument::New() {
   chart_.ResetChart();
+}
+
+void ChartDocument::Export(const std::string& path, SimfileFormat format,
+                           const SongSettings& song) const {
+  ChartLines lines = chart_.chart_lines;
+  AddMeasureLine(chart_.measure, lines);
+  ExportChartLines(lines, path, format, song);
 }
 
 }  // namespace quillforge

@@ -1,9 +1,11 @@
 // One chart's life on disk, shared by the window and the command line: the file it came from
-// or went to, opening it and saving it.
+// or went to, opening it, saving it and exporting it.
 #pragma once
 
 #include <string>
 
+#include "formats/simfile_format.h"
+#include "formats/song_settings.h"
 #include "model/chart.h"
 #include "model/save_services.h"
 
@@ -30,6 +32,9 @@ class ChartDocument {
   void Save(SaveFileDialog& dialog);
   // Empties the chart; the remembered file stays, as the save dialog's proposal.
   void New();
+  // Exports the chart as the save would write it, the measure in progress as its last line,
+  // without changing the chart (see ExportChartLines for what is written and thrown).
+  void Export(const std::string& path, SimfileFormat format, const SongSettings& song) const;
 
  private:
   Chart& chart_;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,12 @@
 #include "formats/song_settings.h"
 
 namespace quillforge {
+
+// Settings that an export cannot write; the message names the field and what is wrong.
+class SongSettingsError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 // The fields whose value, as the format writes it, differs from what the file holds; every
 // field when there is no file. A missing text tag holds "", a missing offset 0, a missing or

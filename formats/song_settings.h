@@ -14,7 +14,7 @@ struct SongSettings {
   std::string artist;
   std::string music;   // the music file's name, beside the exported file
   double bpm = 120;
-  double offset = 0;   // seconds from the start of the music to beat 0
+  double offset = 0;   // seconds, as .sm's #OFFSET: beat 0 falls -offset seconds into the music
   Difficulty difficulty = Difficulty::kMedium;
   int meter = 1;       // the difficulty's number
 };
