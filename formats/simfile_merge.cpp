@@ -21,7 +21,17 @@ std::string TagText(std::string_view name, std::string_view value) {
   return "#" + std::string(name) + ":" + std::string(value) + ";";
 }
 
+// Whether a #BPMS entry reads as "beat=bpm": then it holds only digits, signs, points,
+// exponents and blanks, which stand in a value as they are.
+bool IsBpmChange(std::string_view pair) {
+  const std::size_t equals = pair.find('=');
+  if (equals == std::string_view::npos) return false;
+  return ParseDecimal(TrimBlanks(pair.substr(0, equals))) &&
+         ParseDecimal(TrimBlanks(pair.substr(equals + 1)));
+}
+
 // The new #BPMS value: the first BPM at beat 0, then the file's later changes as they read.
+// An entry that is no BPM change, which no reader could use, is not written again.
 std::string NewBpms(const Tag& existing, SimfileFormat format, const SongSettings& song) {
   std::string value = SongTagValue(format, SongField::kBpm, song);
   std::string_view rest = existing.values.front().text;
@@ -30,7 +40,7 @@ std::string NewBpms(const Tag& existing, SimfileFormat format, const SongSetting
   while (!rest.empty()) {
     const std::size_t next = rest.find(',');
     const std::string_view pair = TrimBlanks(rest.substr(0, next));
-    if (!pair.empty()) value += "," + std::string(pair);
+    if (IsBpmChange(pair)) value += "," + std::string(pair);
     rest = next == std::string_view::npos ? std::string_view() : rest.substr(next + 1);
   }
   return value;
@@ -39,11 +49,9 @@ std::string NewBpms(const Tag& existing, SimfileFormat format, const SongSetting
 }  // namespace
 
 std::string_view LineEndOf(std::string_view text) {
-  const std::size_t newline = text.find('\n');
-  if (newline != std::string_view::npos && (newline == 0 || text[newline - 1] != '\r')) {
-    return "\n";
-  }
-  return kCrLf;
+  const bool line_feeds_only =
+      text.find('\n') != std::string_view::npos && text.find('\r') == std::string_view::npos;
+  return line_feeds_only ? "\n" : kCrLf;
 }
 
 std::string MergedSimfileText(std::string_view text, const SimfileContents& contents,
