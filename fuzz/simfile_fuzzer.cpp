@@ -1,7 +1,6 @@
 // Feeds arbitrary bytes to the strict simfile reader as .sm, .ssc or .dwi (the first byte picks
-// which): it either refuses them with a message, or the export merged into them reads back as
-// exported, the reader takes the result, and a second export changes nothing.
-#include <cmath>
+// which): it either refuses them with a message, or the reader takes what the export merged into
+// them, that reads back as exported, and a second export changes nothing.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -10,6 +9,7 @@
 
 #include "formats/simfile_contents.h"
 #include "formats/simfile_merge.h"
+#include "formats/song_changes.h"
 
 namespace {
 
@@ -54,11 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The reader must take what the export wrote, or a second export would refuse the file.
   const SimfileContents merged = ReadSimfileContents(once, format, "fuzz");
   const FileSongValues read = SongValuesOf(merged, format);
-  if (read.title != song.title || read.artist != song.artist || read.music != song.music) {
-    std::abort();
-  }
-  if (!read.bpm || std::abs(*read.bpm - song.bpm) > 1e-9) std::abort();
-  if (!read.offset || std::abs(*read.offset - song.offset) > 1e-9) std::abort();
+  // The file now says what the export said, as precisely as the format writes it.
+  if (!ChangedSongFields(&read, format, song).empty()) std::abort();
   if (read.meters.count(song.difficulty) == 0 || read.meters.at(song.difficulty) != song.meter) {
     std::abort();
   }
