@@ -51,9 +51,9 @@ void ChartDocument::New() {
 
 void ChartDocument::Export(const std::string& path, SimfileFormat format,
                            const SongSettings& song) const {
-  ChartLines lines = chart_.chart_lines;
-  AddMeasureLine(chart_.measure, lines);
-  ExportChartLines(lines, path, format, song);
+  ExportSongMeasures(
+      SongMeasuresFromChartLines(chart_.chart_lines, FormatMeasureLine(chart_.measure)), path,
+      format, song);
 }
 
 }  // namespace quillforge

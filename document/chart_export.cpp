@@ -43,7 +43,11 @@ std::optional<FileSongValues> ReadExportTarget(const std::string& path, SimfileF
 
 void ExportChartLines(const ChartLines& lines, const std::string& path, SimfileFormat format,
                       const SongSettings& song) {
-  const std::vector<SongMeasure> measures = SongMeasuresFromChartLines(lines);
+  ExportSongMeasures(SongMeasuresFromChartLines(lines), path, format, song);
+}
+
+void ExportSongMeasures(const std::vector<SongMeasure>& measures, const std::string& path,
+                        SimfileFormat format, const SongSettings& song) {
   const std::optional<std::string> old_text = ReadTargetText(path);
   std::string text;
   if (old_text) {

@@ -6,6 +6,7 @@
 
 #include "formats/simfile_contents.h"
 #include "formats/simfile_format.h"
+#include "formats/song_measures.h"
 #include "formats/song_settings.h"
 #include "model/measure_line.h"
 
@@ -27,6 +28,9 @@ std::optional<FileSongValues> ReadExportTarget(const std::string& path, SimfileF
 // StreamWriteError), so a failure leaves the old file as it was.
 void ExportChartLines(const ChartLines& lines, const std::string& path, SimfileFormat format,
                       const SongSettings& song);
+// The same for measures already laid out from the chart lines.
+void ExportSongMeasures(const std::vector<SongMeasure>& measures, const std::string& path,
+                        SimfileFormat format, const SongSettings& song);
 
 // The settings an export starts from. With a file there: its title, artist and music, its BPM
 // and offset where it has them and the meter of its chart of the difficulty; the rest, and

@@ -46,20 +46,29 @@ std::string SongTagValue(SimfileFormat format, SongField field, const SongSettin
   return "";
 }
 
+namespace {
+
+void AppendChart(std::string& out, SimfileFormat format, const SongSettings& song,
+                 const std::vector<SongMeasure>& measures, std::string_view line_end) {
+  switch (format) {
+    case SimfileFormat::kSm:
+      AppendSmChart(out, song, measures, line_end);
+      break;
+    case SimfileFormat::kSsc:
+      AppendSscChart(out, song, measures, line_end);
+      break;
+    case SimfileFormat::kDwi:
+      AppendDwiChart(out, song, measures, line_end);
+      break;
+  }
+}
+
+}  // namespace
+
 std::string ChartText(SimfileFormat format, const SongSettings& song,
                       const std::vector<SongMeasure>& measures, std::string_view line_end) {
   std::string text;
-  switch (format) {
-    case SimfileFormat::kSm:
-      AppendSmChart(text, song, measures, line_end);
-      break;
-    case SimfileFormat::kSsc:
-      AppendSscChart(text, song, measures, line_end);
-      break;
-    case SimfileFormat::kDwi:
-      AppendDwiChart(text, song, measures, line_end);
-      break;
-  }
+  AppendChart(text, format, song, measures, line_end);
   return text;
 }
 
@@ -92,7 +101,7 @@ std::string SimfileText(SimfileFormat format, const SongSettings& song,
     text += kCrLf;
   }
   text += ChartLeadIn(format, kCrLf);
-  text += ChartText(format, song, measures, kCrLf);
+  AppendChart(text, format, song, measures, kCrLf);
   text += kCrLf;
   return text;
 }

@@ -1,4 +1,5 @@
 // The .sm layout: the reference engine's song tags and its indented #NOTES tag.
+#include <algorithm>
 #include <array>
 
 #include "formats/decimal_text.h"
@@ -47,20 +48,28 @@ std::string ZeroRadarValues() {
 
 void AppendNoteRows(std::string& out, const std::vector<SongMeasure>& measures,
                     std::string_view line_end) {
-  // Five bytes of row and line end a row, and a separator line a measure.
-  out.reserve(out.size() + measures.size() * (16 * (4 + line_end.size()) + 1 + line_end.size()));
+  // Sized once and filled by plain copies: a long chart is written in one pass.
+  const std::size_t row_size = kRows[0].size() + line_end.size();
+  std::size_t size = 0;
+  for (const SongMeasure& measure : measures) {
+    size += static_cast<std::size_t>(measure.rows) * row_size;
+  }
+  if (!measures.empty()) size += (measures.size() - 1) * (1 + line_end.size());
+  const std::size_t at = out.size();
+  out.resize(at + size);
+  char* next = out.data() + at;
   bool first = true;
   for (const SongMeasure& measure : measures) {
     if (!first) {
-      out += ',';
-      out += line_end;
+      *next++ = ',';
+      next = std::copy(line_end.begin(), line_end.end(), next);
     }
     first = false;
     const int stride = kRowsPerMeasure / measure.rows;
     for (int row = 0; row < kRowsPerMeasure; row += stride) {
       const std::array<char, 4>& columns = kRows[measure.steps[row] & 0xF];
-      out.append(columns.data(), columns.size());
-      out += line_end;
+      next = std::copy(columns.begin(), columns.end(), next);
+      next = std::copy(line_end.begin(), line_end.end(), next);
     }
   }
 }

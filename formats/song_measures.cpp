@@ -2,6 +2,7 @@
 #include "formats/song_measures.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 namespace quillforge {
@@ -26,21 +27,26 @@ ChartTooLongError::ChartTooLongError(std::int32_t measure_no)
     : std::runtime_error("小節番号 " + std::to_string(measure_no) + " は大きすぎます (書き出せるのは " +
                          std::to_string(kMostExportedMeasures) + " 小節まで)") {}
 
-std::vector<SongMeasure> SongMeasuresFromChartLines(const ChartLines& lines) {
+namespace {
+
+std::vector<SongMeasure> MeasuresOf(const ChartLines& lines,
+                                    std::optional<std::string_view> last_line) {
   std::vector<DecodedMeasureLine> decoded;
-  decoded.reserve(lines.size());
+  decoded.reserve(lines.size() + 1);
   std::int32_t highest = 1;
-  for (const std::string& line : lines) {
+  const auto decode = [&](std::string_view line) {
     const auto result = DecodeMeasureLine(line);
     if (!std::holds_alternative<DecodedMeasureLine>(result)) {
-      throw std::invalid_argument("not a chart line: " + line);
+      throw std::invalid_argument("not a chart line: " + std::string(line));
     }
     decoded.push_back(std::get<DecodedMeasureLine>(result));
     if (decoded.back().measure_no > kMostExportedMeasures) {
       throw ChartTooLongError(decoded.back().measure_no);
     }
     highest = std::max(highest, decoded.back().measure_no);
-  }
+  };
+  for (const std::string& line : lines) decode(line);
+  if (last_line) decode(*last_line);
   std::vector<SongMeasure> measures(static_cast<std::size_t>(highest));
   // In file order, so that a later line with the same number overwrites an earlier one.
   for (const DecodedMeasureLine& line : decoded) {
@@ -49,6 +55,17 @@ std::vector<SongMeasure> SongMeasuresFromChartLines(const ChartLines& lines) {
     measure.rows = FewestRows(measure);
   }
   return measures;
+}
+
+}  // namespace
+
+std::vector<SongMeasure> SongMeasuresFromChartLines(const ChartLines& lines) {
+  return MeasuresOf(lines, std::nullopt);
+}
+
+std::vector<SongMeasure> SongMeasuresFromChartLines(const ChartLines& lines,
+                                                    std::string_view last_line) {
+  return MeasuresOf(lines, last_line);
 }
 
 }  // namespace quillforge

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 #include "model/measure_line.h"
@@ -34,5 +35,8 @@ class ChartTooLongError : public std::runtime_error {
 // std::invalid_argument for a text that is not a chart line, ChartTooLongError for a number
 // above the limit.
 std::vector<SongMeasure> SongMeasuresFromChartLines(const ChartLines& lines);
+// The same for the lines with one more after them, as a save appends the measure in progress.
+std::vector<SongMeasure> SongMeasuresFromChartLines(const ChartLines& lines,
+                                                    std::string_view last_line);
 
 }  // namespace quillforge

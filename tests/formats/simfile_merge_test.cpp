@@ -112,6 +112,23 @@ TEST(SmMerge, ReplacesOnlyTheValuesOfChangedSongTagsKeepingLaterBpmChanges) {
   EXPECT_EQ(Merge(kSmFile, SimfileFormat::kSm, song), expected);
 }
 
+TEST(SmMerge, WritesANewFirstBpmAndKeepsOnlyTheLaterEntriesThatAreBpmChanges) {
+  const std::string file = "#BPMS:0=140, 32 = 70 ,x\\;y=1,\r\n96.5=1e2;\r\n";
+  SongSettings song;
+  song.bpm = 150;
+  song.difficulty = Difficulty::kEasy;
+  const std::string merged = Merge(file, SimfileFormat::kSm, song);
+  EXPECT_EQ(merged.substr(0, merged.find("\r\n")), "#BPMS:0.000000=150.000000,32 = 70,96.5=1e2;");
+}
+
+TEST(LineEndOf, IsLineFeedOnlyForFilesWithoutAnyCarriageReturn) {
+  EXPECT_EQ(LineEndOf(""), "\r\n");
+  EXPECT_EQ(LineEndOf("#A:1;"), "\r\n");
+  EXPECT_EQ(LineEndOf("#A:1;\n#B:2;\n"), "\n");
+  EXPECT_EQ(LineEndOf("#A:1;\n#B:2;\r\n"), "\r\n");
+  EXPECT_EQ(LineEndOf("#A:1;\n\r"), "\r\n");  // an LF added after it would make a CR LF
+}
+
 TEST(SmMerge, AddsMissingSongTagsAfterTheLastTagBeforeTheFirstChartInTheFilesLineEnds) {
   const std::string file =
       "#TITLE:T;\n"
