@@ -32,7 +32,7 @@ void AppendRow(std::string& out, StepMask mask) {
 void AppendMeasure(std::string& out, const SongMeasure& measure) {
   if (measure.rows == kRowsPerMeasure) {
     out += '(';
-    for (const StepMask mask : measure.steps) AppendRow(out, mask);
+    for (const std::uint8_t mask : measure.steps) AppendRow(out, mask);
     out += ')';
     return;
   }

@@ -1,6 +1,7 @@
 // The .sm layout: the reference engine's song tags and its indented #NOTES tag.
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "formats/decimal_text.h"
 #include "formats/format_writers.h"
@@ -48,15 +49,20 @@ std::string ZeroRadarValues() {
 
 void AppendNoteRows(std::string& out, const std::vector<SongMeasure>& measures,
                     std::string_view line_end) {
-  // Sized once and filled by plain copies: a long chart is written in one pass.
+  // Each row with its line end, padded to eight bytes, so that a row is one eight-byte copy.
+  constexpr std::size_t kRowCopy = 8;
   const std::size_t row_size = kRows[0].size() + line_end.size();
-  std::size_t size = 0;
-  for (const SongMeasure& measure : measures) {
-    size += static_cast<std::size_t>(measure.rows) * row_size;
+  std::array<std::array<char, kRowCopy>, 16> rows{};
+  for (std::size_t mask = 0; mask < rows.size(); ++mask) {
+    std::copy(kRows[mask].begin(), kRows[mask].end(), rows[mask].begin());
+    std::copy(line_end.begin(), line_end.end(), rows[mask].begin() + kRows[mask].size());
   }
+  std::size_t size = 0;
+  for (const SongMeasure& measure : measures) size += measure.rows * row_size;
   if (!measures.empty()) size += (measures.size() - 1) * (1 + line_end.size());
+  // Sized once, with room for the last copy's padding, and filled in one pass.
   const std::size_t at = out.size();
-  out.resize(at + size);
+  out.resize(at + size + kRowCopy);
   char* next = out.data() + at;
   bool first = true;
   for (const SongMeasure& measure : measures) {
@@ -67,11 +73,11 @@ void AppendNoteRows(std::string& out, const std::vector<SongMeasure>& measures,
     first = false;
     const int stride = kRowsPerMeasure / measure.rows;
     for (int row = 0; row < kRowsPerMeasure; row += stride) {
-      const std::array<char, 4>& columns = kRows[measure.steps[row] & 0xF];
-      next = std::copy(columns.begin(), columns.end(), next);
-      next = std::copy(line_end.begin(), line_end.end(), next);
+      std::memcpy(next, rows[measure.steps[row] & 0xF].data(), kRowCopy);
+      next += row_size;
     }
   }
+  out.resize(at + size);
 }
 
 std::vector<HeaderTag> SmHeaderTags(const SongSettings& song) {

@@ -2,22 +2,31 @@
 #include "formats/song_measures.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <string>
 
 namespace quillforge {
 namespace {
 
-bool OnlyOnRows(const SongMeasure& measure, int stride) {
-  for (int row = 0; row < kRowsPerMeasure; ++row) {
-    if (row % stride != 0 && measure.steps[row] != kNoArrow) return false;
-  }
-  return true;
+// Eight rows at a time as one 64-bit word, a byte a row: the bytes of the rows that only
+// eighth or sixteenth notes use. Made from bytes, so that it holds in either byte order.
+std::uint64_t RowMask(const std::array<std::uint8_t, 8>& rows) {
+  std::uint64_t mask = 0;
+  std::memcpy(&mask, rows.data(), rows.size());
+  return mask;
 }
+const std::uint64_t kOffBeatRows = RowMask({0, 0xFF, 0xFF, 0xFF, 0, 0xFF, 0xFF, 0xFF});
+const std::uint64_t kSixteenthRows = RowMask({0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF});
 
-int FewestRows(const SongMeasure& measure) {
-  if (OnlyOnRows(measure, 4)) return 4;
-  if (OnlyOnRows(measure, 2)) return 8;
+std::uint8_t FewestRows(const SongMeasure& measure) {
+  std::uint64_t first = 0;
+  std::uint64_t second = 0;
+  std::memcpy(&first, measure.steps.data(), sizeof first);
+  std::memcpy(&second, measure.steps.data() + sizeof first, sizeof second);
+  const std::uint64_t both = first | second;
+  if ((both & kOffBeatRows) == 0) return 4;
+  if ((both & kSixteenthRows) == 0) return 8;
   return 16;
 }
 
@@ -31,29 +40,30 @@ namespace {
 
 std::vector<SongMeasure> MeasuresOf(const ChartLines& lines,
                                     std::optional<std::string_view> last_line) {
-  std::vector<DecodedMeasureLine> decoded;
-  decoded.reserve(lines.size() + 1);
-  std::int32_t highest = 1;
-  const auto decode = [&](std::string_view line) {
+  std::vector<SongMeasure> measures(1);
+  measures.reserve(lines.size() + 1);
+  // In file order, so that a later line with the same number overwrites an earlier one.
+  const auto add = [&](std::string_view line) {
     const auto result = DecodeMeasureLine(line);
     if (!std::holds_alternative<DecodedMeasureLine>(result)) {
       throw std::invalid_argument("not a chart line: " + std::string(line));
     }
-    decoded.push_back(std::get<DecodedMeasureLine>(result));
-    if (decoded.back().measure_no > kMostExportedMeasures) {
-      throw ChartTooLongError(decoded.back().measure_no);
+    const DecodedMeasureLine& decoded = std::get<DecodedMeasureLine>(result);
+    if (decoded.measure_no > kMostExportedMeasures) throw ChartTooLongError(decoded.measure_no);
+    const auto index = static_cast<std::size_t>(decoded.measure_no - 1);
+    if (index == measures.size()) {
+      measures.emplace_back();  // the usual case: the lines in order
+    } else if (index > measures.size()) {
+      measures.resize(index + 1);
     }
-    highest = std::max(highest, decoded.back().measure_no);
-  };
-  for (const std::string& line : lines) decode(line);
-  if (last_line) decode(*last_line);
-  std::vector<SongMeasure> measures(static_cast<std::size_t>(highest));
-  // In file order, so that a later line with the same number overwrites an earlier one.
-  for (const DecodedMeasureLine& line : decoded) {
-    SongMeasure& measure = measures[static_cast<std::size_t>(line.measure_no - 1)];
-    measure.steps = line.steps;
+    SongMeasure& measure = measures[index];
+    for (int row = 0; row < kRowsPerMeasure; ++row) {
+      measure.steps[row] = static_cast<std::uint8_t>(decoded.steps[row] & 0xF);
+    }
     measure.rows = FewestRows(measure);
-  }
+  };
+  for (const std::string& line : lines) add(line);
+  if (last_line) add(*last_line);
   return measures;
 }
 

@@ -13,10 +13,10 @@
 namespace quillforge {
 
 struct SongMeasure {
-  // steps[r - 1] holds row r of the 16.
-  std::array<StepMask, kRowsPerMeasure> steps{};
+  // steps[r - 1] holds row r of the 16: a step mask, one byte each, as a long song takes many.
+  std::array<std::uint8_t, kRowsPerMeasure> steps{};
   // The fewest rows of 4, 8 or 16 that hold every arrow: 4 for beats only, 8 for eighth notes.
-  int rows = 4;
+  std::uint8_t rows = 4;
 };
 
 // An export writes at most this many measures: far beyond any song, yet small enough that a

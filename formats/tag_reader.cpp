@@ -62,6 +62,11 @@ class Reader {
   }
 
  private:
+  // Whether the character needs a look of its own inside a value; the first character of a run
+  // is taken whatever it is, so a lone "/" moves on.
+  bool EndsRun(char c) const {
+    return c == ':' || c == ';' || c == '/' || c == '\n' || (escapes_ && c == '\\');
+  }
   bool StartsComment() const {
     return text_[at_] == '/' && at_ + 1 < text_.size() && text_[at_ + 1] == '/';
   }
@@ -123,8 +128,10 @@ class Reader {
         while (next < text_.size() && IsBlank(text_[next])) ++next;
         if (next < text_.size() && text_[next] == '#') Unterminated(tag);
       } else {
-        value.text += c;
-        ++at_;
+        // A run of plain characters, in one piece: the notes of a long chart are megabytes.
+        const std::size_t run = at_++;
+        while (at_ < text_.size() && !EndsRun(text_[at_])) ++at_;
+        value.text.append(text_.substr(run, at_ - run));
       }
     }
     tag.end = at_;

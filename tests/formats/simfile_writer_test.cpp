@@ -156,7 +156,7 @@ TEST(SimfileWriter, GivesEveryStepMaskItsDwiCharacter) {
   // Masks 0..15 on the sixteen rows of one measure, so every one is written.
   SongMeasure measure;
   measure.rows = 16;
-  for (int mask = 0; mask < 16; ++mask) measure.steps[mask] = mask;
+  for (std::uint8_t mask = 0; mask < 16; ++mask) measure.steps[mask] = mask;
   const std::string chart = ChartText(SimfileFormat::kDwi, SongSettings{}, {measure}, "\n");
   EXPECT_EQ(chart,
             "#SINGLE:ANOTHER:1:\n"
@@ -185,9 +185,9 @@ TEST(SongMeasures, NumberTheLinesFromZeroLetTheLastOfARepeatWinAndFillGapsWithEm
   EXPECT_EQ(measures[0].rows, 8);
   EXPECT_EQ(measures[0].steps[2], kLeft);  // row 3
   EXPECT_EQ(measures[1].rows, 4);
-  EXPECT_EQ(measures[1].steps, (std::array<StepMask, 16>{}));
+  EXPECT_EQ(measures[1].steps, (std::array<std::uint8_t, 16>{}));
   EXPECT_EQ(measures[2].rows, 4);  // the later, empty #003
-  EXPECT_EQ(measures[2].steps, (std::array<StepMask, 16>{}));
+  EXPECT_EQ(measures[2].steps, (std::array<std::uint8_t, 16>{}));
 }
 
 TEST(SongMeasures, TakeTheFewestRowsThatHoldTheArrowsWhateverTheLinesForm) {
