@@ -20,7 +20,8 @@ constexpr int kLongChart = 100'000;
 Chart LongChart() {
   Chart chart;
   for (int i = 0; i < kLongChart; ++i) {
-    for (int row = 1; row <= 16; ++row) chart.measure.steps[row - 1] = row % 2 ? kUp : kLeft + kRight;
+    for (int row = 1; row <= 16; ++row)
+      chart.measure.steps[row - 1] = row % 2 ? kUp : kLeft + kRight;
     chart.CommitMeasure();
   }
   return chart;
@@ -78,8 +79,7 @@ void BM_SafeReplaceOfTheExportedBytes100k(benchmark::State& state) {
 }
 BENCHMARK(BM_SafeReplaceOfTheExportedBytes100k)->Unit(benchmark::kMillisecond);
 
-const int kExportRatio =
-    AddRatio({"BM_ExportSm100k", "BM_SafeReplaceOfTheExportedBytes100k", 2.0});
+const int kExportRatio = AddRatio({"BM_ExportSm100k", "BM_SafeReplaceOfTheExportedBytes100k", 2.0});
 const int kExportAgainRatio =
     AddRatio({"BM_ExportSmAgain100k", "BM_SafeReplaceOfTheExportedBytes100k", 0});
 

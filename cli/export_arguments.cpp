@@ -46,8 +46,7 @@ ParsedExport ParseExportArguments(const std::vector<std::string>& arguments,
   const QCommandLineOption music(QStringLiteral("music"), QString(), QStringLiteral("file"));
   const QCommandLineOption bpm(QStringLiteral("bpm"), QString(), QStringLiteral("n"));
   const QCommandLineOption offset(QStringLiteral("offset"), QString(), QStringLiteral("s"));
-  const QCommandLineOption difficulty(QStringLiteral("difficulty"), QString(),
-                                      QStringLiteral("d"));
+  const QCommandLineOption difficulty(QStringLiteral("difficulty"), QString(), QStringLiteral("d"));
   const QCommandLineOption meter(QStringLiteral("meter"), QString(), QStringLiteral("n"));
   const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
   parser.addOptions({title, artist, music, bpm, offset, difficulty, meter, help});
@@ -80,8 +79,8 @@ ParsedExport ParseExportArguments(const std::vector<std::string>& arguments,
   result.out = RawArgument(arguments, decoded, files[1]);
   const std::optional<SimfileFormat> format = FormatOfFileName(result.out);
   if (!format) {
-    return Error(QStringLiteral("書き出し先 %1 の拡張子は .sm, .ssc, .dwi のいずれかです")
-                     .arg(files[1]));
+    return Error(
+        QStringLiteral("書き出し先 %1 の拡張子は .sm, .ssc, .dwi のいずれかです").arg(files[1]));
   }
   result.format = *format;
 
@@ -99,7 +98,8 @@ ParsedExport ParseExportArguments(const std::vector<std::string>& arguments,
   }
   if (parser.isSet(bpm)) {
     result.bpm = ParseDecimal(parser.value(bpm).toStdString());
-    if (!result.bpm) return Error(QStringLiteral("--bpm %1 は数ではありません").arg(parser.value(bpm)));
+    if (!result.bpm)
+      return Error(QStringLiteral("--bpm %1 は数ではありません").arg(parser.value(bpm)));
     if (auto fault = BpmFault(*result.bpm)) return Error(FromUtf8(*fault));
   }
   if (parser.isSet(offset)) {
@@ -112,8 +112,9 @@ ParsedExport ParseExportArguments(const std::vector<std::string>& arguments,
   if (parser.isSet(difficulty)) {
     result.difficulty = DifficultyFromAnyName(parser.value(difficulty).toStdString());
     if (!result.difficulty) {
-      return Error(QStringLiteral("難易度 %1 はありません (Beginner, Easy, Medium, Hard, Challenge)")
-                       .arg(parser.value(difficulty)));
+      return Error(
+          QStringLiteral("難易度 %1 はありません (Beginner, Easy, Medium, Hard, Challenge)")
+              .arg(parser.value(difficulty)));
     }
   }
   if (parser.isSet(meter)) {

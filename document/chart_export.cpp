@@ -66,8 +66,8 @@ SongSettings ProposedSongSettings(const std::optional<FileSongValues>& file,
                                   const std::string& chart_path, const SongSettings& last_used) {
   SongSettings song = last_used;
   if (!file) {
-    song.title = chart_path.empty() ? std::string()
-                                    : std::filesystem::path(chart_path).stem().string();
+    song.title =
+        chart_path.empty() ? std::string() : std::filesystem::path(chart_path).stem().string();
     return song;
   }
   song.title = file->title;

@@ -77,8 +77,7 @@ std::string_view DwiDifficultyName(Difficulty difficulty) {
 }
 
 std::string_view DifficultyNameIn(SimfileFormat format, Difficulty difficulty) {
-  return format == SimfileFormat::kDwi ? DwiDifficultyName(difficulty)
-                                       : DifficultyName(difficulty);
+  return format == SimfileFormat::kDwi ? DwiDifficultyName(difficulty) : DifficultyName(difficulty);
 }
 
 std::optional<Difficulty> DifficultyFromAnyName(std::string_view name) {

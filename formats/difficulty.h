@@ -11,9 +11,9 @@ namespace quillforge {
 
 enum class Difficulty { kBeginner, kEasy, kMedium, kHard, kChallenge };
 
-inline constexpr std::array<Difficulty, 5> kDifficulties{
-    Difficulty::kBeginner, Difficulty::kEasy, Difficulty::kMedium, Difficulty::kHard,
-    Difficulty::kChallenge};
+inline constexpr std::array<Difficulty, 5> kDifficulties{Difficulty::kBeginner, Difficulty::kEasy,
+                                                         Difficulty::kMedium, Difficulty::kHard,
+                                                         Difficulty::kChallenge};
 
 // "Beginner", "Easy", "Medium", "Hard", "Challenge": the .sm and .ssc names.
 std::string_view DifficultyName(Difficulty difficulty);

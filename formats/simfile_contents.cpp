@@ -103,10 +103,9 @@ void ReadDwiCharts(SimfileContents& contents, const std::string& path) {
     if (single && tag.values.size() != kSingleFields) {
       throw SimfileError(SimfileLineMessage(path, tag.line, ValueCountFault(tag, kSingleFields)));
     }
-    contents.charts.push_back({single ? std::string(kDanceSingle) : "dance-" + tag.name,
-                               Trimmed(tag.values[0]),
-                               tag.values.size() > 1 ? Trimmed(tag.values[1]) : "", tag.begin,
-                               tag.end});
+    contents.charts.push_back(
+        {single ? std::string(kDanceSingle) : "dance-" + tag.name, Trimmed(tag.values[0]),
+         tag.values.size() > 1 ? Trimmed(tag.values[1]) : "", tag.begin, tag.end});
   }
 }
 

@@ -57,7 +57,7 @@ SimfileContents ReadSimfileContents(std::string_view text, SimfileFormat format,
 // The song as the file has it, read as the games read it, for proposing the export's settings
 // and for telling which song tags the export changes.
 struct FileSongValues {
-  std::string title;            // an absent text tag reads as empty
+  std::string title;  // an absent text tag reads as empty
   std::string artist;
   std::string music;
   std::optional<double> bpm;     // the first BPM of #BPMS (.dwi #BPM); absent or unreadable: none

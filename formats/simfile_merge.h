@@ -20,9 +20,9 @@ std::string_view LineEndOf(std::string_view text);
 // replaced where it stands; without one, the chart follows the file's last chart (or, without
 // charts, ends the file) after a blank line and its comment as in a new file. A song tag whose
 // value changes has only its value replaced (for .sm/.ssc's #BPMS the first BPM; the later
-// changes stay, as they read); a changed song tag the file lacks is added after the last tag before the first chart.
-// Everything else, comments, blank lines and line ends included, stays byte for byte.
-// contents is what ReadSimfileContents made of text.
+// changes stay, as they read); a changed song tag the file lacks is added after the last tag before
+// the first chart. Everything else, comments, blank lines and line ends included, stays byte for
+// byte. contents is what ReadSimfileContents made of text.
 std::string MergedSimfileText(std::string_view text, const SimfileContents& contents,
                               SimfileFormat format, const SongSettings& song,
                               const std::vector<SongMeasure>& measures);

@@ -8,9 +8,8 @@
 namespace quillforge {
 namespace {
 
-constexpr std::array<SongField, 5> kSongFields{SongField::kTitle, SongField::kArtist,
-                                               SongField::kMusic, SongField::kOffset,
-                                               SongField::kBpm};
+constexpr std::array<SongField, 5> kSongFields{
+    SongField::kTitle, SongField::kArtist, SongField::kMusic, SongField::kOffset, SongField::kBpm};
 
 bool Changed(const FileSongValues& file, SimfileFormat format, const SongSettings& song,
              SongField field) {

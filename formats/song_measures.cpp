@@ -33,7 +33,8 @@ std::uint8_t FewestRows(const SongMeasure& measure) {
 }  // namespace
 
 ChartTooLongError::ChartTooLongError(std::int32_t measure_no)
-    : std::runtime_error("小節番号 " + std::to_string(measure_no) + " は大きすぎます (書き出せるのは " +
+    : std::runtime_error("小節番号 " + std::to_string(measure_no) +
+                         " は大きすぎます (書き出せるのは " +
                          std::to_string(kMostExportedMeasures) + " 小節まで)") {}
 
 namespace {

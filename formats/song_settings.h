@@ -10,13 +10,13 @@
 namespace quillforge {
 
 struct SongSettings {
-  std::string title;   // UTF-8, as every text here
+  std::string title;  // UTF-8, as every text here
   std::string artist;
-  std::string music;   // the music file's name, beside the exported file
+  std::string music;  // the music file's name, beside the exported file
   double bpm = 120;
-  double offset = 0;   // seconds, as .sm's #OFFSET: beat 0 falls -offset seconds into the music
+  double offset = 0;  // seconds, as .sm's #OFFSET: beat 0 falls -offset seconds into the music
   Difficulty difficulty = Difficulty::kMedium;
-  int meter = 1;       // the difficulty's number
+  int meter = 1;  // the difficulty's number
 };
 
 // The song tags an export may change.

@@ -28,7 +28,7 @@ QString ListedPattern(const QString& filter) {
 // "sm" for "*.sm"; empty for a pattern without one extension.
 QString PatternExtension(const QString& pattern) {
   return pattern.startsWith(QStringLiteral("*.")) && !pattern.contains(' ') ? pattern.mid(2)
-                                                                             : QString();
+                                                                            : QString();
 }
 
 }  // namespace

@@ -15,10 +15,9 @@ CommandLine Parse(std::vector<std::string> arguments) {
 }
 
 TEST(ExportArguments, TakesTheChartTheTargetAndEveryOption) {
-  const CommandLine command =
-      Parse({"export", "song.vlk", "out/Song.SSC", "--title", "桜", "--artist", "Me", "--music",
-             "s.ogg", "--bpm", "128.5", "--offset", "-0.25", "--difficulty", "maniac", "--meter",
-             "12"});
+  const CommandLine command = Parse(
+      {"export", "song.vlk", "out/Song.SSC", "--title", "桜", "--artist", "Me", "--music", "s.ogg",
+       "--bpm", "128.5", "--offset", "-0.25", "--difficulty", "maniac", "--meter", "12"});
   ASSERT_EQ(command.action, Action::kExport) << command.error.toStdString();
   const ExportArguments& a = command.export_arguments;
   EXPECT_EQ(a.chart, "song.vlk");
@@ -73,8 +72,8 @@ TEST(ExportArguments, RefuseWhatCannotBeExportedWithOneLineAndTheUsage) {
   for (const auto& c : cases) {
     const CommandLine command = Parse(c.arguments);
     EXPECT_EQ(command.action, Action::kUsageError) << c.what;
-    EXPECT_EQ(command.error, QStringLiteral("quillforge: %1 (%2)").arg(QString::fromUtf8(c.what),
-                                                                      kExportUsage));
+    EXPECT_EQ(command.error,
+              QStringLiteral("quillforge: %1 (%2)").arg(QString::fromUtf8(c.what), kExportUsage));
     EXPECT_FALSE(command.error.contains('\n'));
   }
 }
@@ -94,10 +93,10 @@ TEST(CommandLine, KeepsTheEditorsOwnArguments) {
 
 TEST(HelpText, ShowsBothWaysToRunAndTheExportOptions) {
   const QString help = HelpText();
-  EXPECT_TRUE(help.startsWith("使い方: quillforge [--help] [--version] [ﾌｧｲﾙ]\n" + kExportUsage +
-                              "\n"));
-  for (const char* option : {"--title", "--artist", "--music", "--bpm", "--offset",
-                             "--difficulty", "--meter", "BASIC", "SMANIAC"}) {
+  EXPECT_TRUE(
+      help.startsWith("使い方: quillforge [--help] [--version] [ﾌｧｲﾙ]\n" + kExportUsage + "\n"));
+  for (const char* option : {"--title", "--artist", "--music", "--bpm", "--offset", "--difficulty",
+                             "--meter", "BASIC", "SMANIAC"}) {
     EXPECT_TRUE(help.contains(option)) << option;
   }
 }

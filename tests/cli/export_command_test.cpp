@@ -95,8 +95,7 @@ TEST(ExportCommand, SaysWhatFailedAndLeavesTheTargetAlone) {
     EXPECT_EQ(errors, "quillforge: " + c.message + "\n");
   }
   EXPECT_EQ(TempFolder::Read(folder.PathOf("t.sm")), "#TITLE:x\r\n");
-  EXPECT_EQ(folder.Names(),
-            (std::set<std::string>{"c.vlk", "bad.vlk", "t.sm", "semi;colon.vlk"}));
+  EXPECT_EQ(folder.Names(), (std::set<std::string>{"c.vlk", "bad.vlk", "t.sm", "semi;colon.vlk"}));
 }
 
 // The program itself, with no display of any kind: 0, 1 or 2 and what it prints.
@@ -114,10 +113,12 @@ TEST(ExportProgram, NeedsNoDisplayAndExitsWithZeroOneOrTwo) {
   } cases[] = {
       {{"export", QString::fromStdString(folder.PathOf("c.vlk")),
         QString::fromStdString(folder.PathOf("c.ssc"))},
-       0, ""},
+       0,
+       ""},
       {{"export", QString::fromStdString(folder.PathOf("none.vlk")),
         QString::fromStdString(folder.PathOf("c.ssc"))},
-       1, "を開けません"},
+       1,
+       "を開けません"},
       {{"export", "c.vlk"}, 2, "使い方: quillforge export"},
   };
   for (const auto& c : cases) {

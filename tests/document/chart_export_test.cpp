@@ -27,8 +27,8 @@ TEST(ChartExport, WritesTheChartAsTheSaveWouldWithoutChangingIt) {
   TempFolder folder;
   Chart chart;
   chart.measure.steps[0] = kLeft;
-  chart.CommitMeasure();                // #001:1000
-  chart.measure.steps[2] = kUp;         // the measure in progress, #002, an eighth note
+  chart.CommitMeasure();         // #001:1000
+  chart.measure.steps[2] = kUp;  // the measure in progress, #002, an eighth note
   const Chart before = chart;
   ChartDocument document(chart);
   document.Export(folder.PathOf("a.sm"), SimfileFormat::kSm, Song());
@@ -76,9 +76,9 @@ TEST(ChartExport, RefusesSettingsItCannotWriteBeforeTouchingTheFile) {
   song.artist = "a;b";
   EXPECT_THROW(ExportChartLines({"#001:1000"}, folder.PathOf("a.sm"), SimfileFormat::kSm, song),
                SongSettingsError);
-  EXPECT_THROW(ExportChartLines({"#9999999:1000"}, folder.PathOf("a.sm"), SimfileFormat::kSm,
-                                Song()),
-               ChartTooLongError);
+  EXPECT_THROW(
+      ExportChartLines({"#9999999:1000"}, folder.PathOf("a.sm"), SimfileFormat::kSm, Song()),
+      ChartTooLongError);
   EXPECT_TRUE(folder.Names().empty());
 }
 
@@ -87,8 +87,7 @@ TEST(ChartExport, LeavesAReadOnlyTargetAsItWas) {
   const std::string path = folder.PathOf("a.sm");
   TempFolder::Write(path, "#TITLE:T;\r\n");
   chmod(path.c_str(), 0444);
-  EXPECT_THROW(ExportChartLines({"#001:1000"}, path, SimfileFormat::kSm, Song()),
-               FileCreateError);
+  EXPECT_THROW(ExportChartLines({"#001:1000"}, path, SimfileFormat::kSm, Song()), FileCreateError);
   EXPECT_EQ(TempFolder::Read(path), "#TITLE:T;\r\n");
   EXPECT_EQ(folder.Names(), std::set<std::string>{"a.sm"});
 }

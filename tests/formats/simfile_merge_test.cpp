@@ -134,7 +134,8 @@ TEST(SmMerge, AddsMissingSongTagsAfterTheLastTagBeforeTheFirstChartInTheFilesLin
       "#TITLE:T;\n"
       "#SUBTITLE:;\n"
       "\n"
-      "#NOTES:\n     dance-single:\n     :\n     Hard:\n     9:\n     :\n0000\n0000\n0000\n0000\n;\n";
+      "#NOTES:\n     dance-single:\n     :\n     Hard:\n     9:\n     "
+      ":\n0000\n0000\n0000\n0000\n;\n";
   SongSettings song;
   song.title = "T";
   song.artist = "A";
@@ -157,20 +158,22 @@ TEST(SmMerge, AddsMissingSongTagsAfterTheLastTagBeforeTheFirstChartInTheFilesLin
 
 TEST(SmMerge, WritesIntoAFileWithoutChartsAsANewFileWould) {
   SongSettings song = SmSong();
-  const std::string fresh = SimfileText(SimfileFormat::kSm, song, SongMeasuresFromChartLines(kLines));
+  const std::string fresh =
+      SimfileText(SimfileFormat::kSm, song, SongMeasuresFromChartLines(kLines));
   const std::string tags_only = fresh.substr(0, fresh.find("\r\n//---"));
   EXPECT_EQ(Merge(tags_only, SimfileFormat::kSm, song), fresh);
   // A last line without its end gets one first; an empty file gets the tags at its start.
   EXPECT_EQ(Merge(tags_only.substr(0, tags_only.size() - 2), SimfileFormat::kSm, song), fresh);
-  EXPECT_EQ(Merge("", SimfileFormat::kSm, song),
-            Replaced(fresh,
-                     "#SUBTITLE:;\r\n#ARTIST:Someone;\r\n#TITLETRANSLIT:;\r\n#SUBTITLETRANSLIT:;\r\n"
-                     "#ARTISTTRANSLIT:;\r\n#GENRE:;\r\n#CREDIT:;\r\n#BANNER:;\r\n#BACKGROUND:;\r\n"
-                     "#LYRICSPATH:;\r\n#CDTITLE:;\r\n#MUSIC:old.ogg;\r\n#OFFSET:0.100000;\r\n"
-                     "#SAMPLESTART:0.000000;\r\n#SAMPLELENGTH:12.000000;\r\n#SELECTABLE:YES;\r\n"
-                     "#BPMS:0.000000=140.000000;\r\n#STOPS:;\r\n",
-                     "#ARTIST:Someone;\r\n#MUSIC:old.ogg;\r\n#OFFSET:0.100000;\r\n"
-                     "#BPMS:0.000000=140.000000;\r\n"));
+  EXPECT_EQ(
+      Merge("", SimfileFormat::kSm, song),
+      Replaced(fresh,
+               "#SUBTITLE:;\r\n#ARTIST:Someone;\r\n#TITLETRANSLIT:;\r\n#SUBTITLETRANSLIT:;\r\n"
+               "#ARTISTTRANSLIT:;\r\n#GENRE:;\r\n#CREDIT:;\r\n#BANNER:;\r\n#BACKGROUND:;\r\n"
+               "#LYRICSPATH:;\r\n#CDTITLE:;\r\n#MUSIC:old.ogg;\r\n#OFFSET:0.100000;\r\n"
+               "#SAMPLESTART:0.000000;\r\n#SAMPLELENGTH:12.000000;\r\n#SELECTABLE:YES;\r\n"
+               "#BPMS:0.000000=140.000000;\r\n#STOPS:;\r\n",
+               "#ARTIST:Someone;\r\n#MUSIC:old.ogg;\r\n#OFFSET:0.100000;\r\n"
+               "#BPMS:0.000000=140.000000;\r\n"));
 }
 
 TEST(SmMerge, KeepsAByteOrderMarkFirst) {
@@ -280,7 +283,8 @@ TEST(DwiMerge, AddsTheMusicFileAndChangesTheGapAndBpmInPlace) {
   song.difficulty = Difficulty::kChallenge;
   std::string expected = Replaced(kDwiFile, "#BPM:120;", "#BPM:133.5;");
   expected = Replaced(expected, "#GAP:-50;", "#GAP:250;\r\n#FILE:song.ogg;");
-  expected = Replaced(expected, "8888\r\n;", "8888\r\n;\r\n" + Chart(SimfileFormat::kDwi, song, "\r\n"));
+  expected =
+      Replaced(expected, "8888\r\n;", "8888\r\n;\r\n" + Chart(SimfileFormat::kDwi, song, "\r\n"));
   EXPECT_EQ(Merge(kDwiFile, SimfileFormat::kDwi, song), expected);
 }
 
@@ -369,8 +373,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"SscLastNoteDataWithoutNotes", SimfileFormat::kSsc,
                 "#NOTEDATA:;\n#NOTES:0000;\n#NOTEDATA:;\n",
                 "ﾌｧｲﾙ /s/x の 3 行目: #NOTEDATA の譜面に #NOTES がありません"},
-        Refused{"SscNotesOutsideNoteData", SimfileFormat::kSsc,
-                "#VERSION:0.83;\n#NOTES:0000;\n",
+        Refused{"SscNotesOutsideNoteData", SimfileFormat::kSsc, "#VERSION:0.83;\n#NOTES:0000;\n",
                 "ﾌｧｲﾙ /s/x の 2 行目: #NOTES が #NOTEDATA の外にあります"},
         Refused{"DwiSingleWithoutSteps", SimfileFormat::kDwi, "#BPM:1;\n\n#SINGLE:BASIC:3;",
                 "ﾌｧｲﾙ /s/x の 3 行目: #SINGLE の値は 3 個でなければなりません (2 個あります)"},

@@ -110,7 +110,8 @@ TEST(SimfileWriter, WritesTheSmLayoutOfTheReferenceEngine) {
                                "     :\n"
                                "     Hard:\n"
                                "     7:\n"
-                               "     " + std::string(kRadar) + ":\n" + std::string(kRows);
+                               "     " +
+                               std::string(kRadar) + ":\n" + std::string(kRows);
   EXPECT_EQ(SimfileText(SimfileFormat::kSm, Song(), SongMeasuresFromChartLines(kLines)),
             CrLf(expected));
 }
@@ -126,9 +127,12 @@ TEST(SimfileWriter, WritesTheSscLayoutWithTheChartInItsNoteDataBlock) {
                                "#CHARTSTYLE:;\n"
                                "#DIFFICULTY:Hard;\n"
                                "#METER:7;\n"
-                               "#RADARVALUES:" + std::string(kRadar) + ";\n"
+                               "#RADARVALUES:" +
+                               std::string(kRadar) +
+                               ";\n"
                                "#CREDIT:;\n"
-                               "#NOTES:\n" + std::string(kRows);
+                               "#NOTES:\n" +
+                               std::string(kRows);
   EXPECT_EQ(SimfileText(SimfileFormat::kSsc, Song(), SongMeasuresFromChartLines(kLines)),
             CrLf(expected));
 }

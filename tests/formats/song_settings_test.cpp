@@ -52,10 +52,14 @@ TEST(DecimalText, ReadsPlainDecimalNumbersOnly) {
     const char* text;
     std::optional<double> value;
   } cases[] = {
-      {"120", 120},      {"-0.25", -0.25}, {"+1.5", 1.5},         {".5", 0.5},
-      {"1e2", 100},      {"0", 0},         {"", std::nullopt},    {" 1", std::nullopt},
-      {"1 ", std::nullopt}, {"1,5", std::nullopt}, {"+-1", std::nullopt}, {"inf", std::nullopt},
-      {"nan", std::nullopt}, {"1e999", std::nullopt}, {"0x10", std::nullopt}, {"abc", std::nullopt},
+      {"120", 120},           {"-0.25", -0.25},
+      {"+1.5", 1.5},          {".5", 0.5},
+      {"1e2", 100},           {"0", 0},
+      {"", std::nullopt},     {" 1", std::nullopt},
+      {"1 ", std::nullopt},   {"1,5", std::nullopt},
+      {"+-1", std::nullopt},  {"inf", std::nullopt},
+      {"nan", std::nullopt},  {"1e999", std::nullopt},
+      {"0x10", std::nullopt}, {"abc", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(ParseDecimal(c.text), c.value) << c.text;
   EXPECT_EQ(ParseWholeNumber("07"), 7);
@@ -81,8 +85,8 @@ TEST(DifficultyNames, MapToDwiAndBackFromTheNamesInTheWild) {
     const char* sm;
     const char* dwi;
   } cases[] = {
-      {Difficulty::kBeginner, "Beginner", "BEGINNER"}, {Difficulty::kEasy, "Easy", "BASIC"},
-      {Difficulty::kMedium, "Medium", "ANOTHER"},      {Difficulty::kHard, "Hard", "MANIAC"},
+      {Difficulty::kBeginner, "Beginner", "BEGINNER"},  {Difficulty::kEasy, "Easy", "BASIC"},
+      {Difficulty::kMedium, "Medium", "ANOTHER"},       {Difficulty::kHard, "Hard", "MANIAC"},
       {Difficulty::kChallenge, "Challenge", "SMANIAC"},
   };
   for (const auto& c : cases) {

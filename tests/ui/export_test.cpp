@@ -99,7 +99,8 @@ TEST_F(ExportTest, WritesTheTypedNameWithTheFiltersExtensionAfterTheFormChecksTh
     form->difficulty.setCurrentIndex(3);
     form->meter.setValue(9);
     // Clicked once the answer has returned, so that the error box is the next modal window.
-    QMetaObject::invokeMethod(form, [form] { ClickButton(form, "OK"); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        form, [form] { ClickButton(form, "OK"); }, Qt::QueuedConnection);
   });
   modals.Then([](QWidget* modal) {
     auto* box = qobject_cast<QMessageBox*>(modal);
@@ -124,10 +125,10 @@ TEST_F(ExportTest, WritesTheTypedNameWithTheFiltersExtensionAfterTheFormChecksTh
   expected.offset = -0.25;
   expected.difficulty = Difficulty::kHard;
   expected.meter = 9;
-  EXPECT_EQ(testing::TempFolder::Read(folder.PathOf("song.ssc")),
-            SimfileText(SimfileFormat::kSsc, expected,
-                        SongMeasuresFromChartLines(
-                            {"#001:4000", "#003:1000", "#004:0200000000000000"})));
+  EXPECT_EQ(
+      testing::TempFolder::Read(folder.PathOf("song.ssc")),
+      SimfileText(SimfileFormat::kSsc, expected,
+                  SongMeasuresFromChartLines({"#001:4000", "#003:1000", "#004:0200000000000000"})));
   // The chart is as it was: nothing was appended to it.
   EXPECT_EQ(chart.chart_lines, (ChartLines{"#001:4000", "#003:1000"}));
   EXPECT_EQ(chart.measure.measure_no, 4);
