@@ -1,6 +1,4 @@
 // Exporting on the real X server: Ctrl+E, the export dialog, the form, and the file on disk.
-#include <thread>
-
 #include "formats/simfile_writer.h"
 #include "tests/e2e/e2e_fixture.h"
 
