@@ -23,6 +23,21 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   for (const std::string& argument : arguments) decoded << QString::fromLocal8Bit(argument);
   if (decoded.isEmpty()) decoded << QStringLiteral("quillforge");
 
+  if (arguments.size() >= 2 && arguments[1] == "export") {
+    ParsedExport parsed = ParseExportArguments(arguments, decoded);
+    CommandLine command;
+    if (parsed.help) {
+      command.action = CommandLine::Action::kHelp;
+    } else if (parsed.arguments) {
+      command.action = CommandLine::Action::kExport;
+      command.export_arguments = std::move(*parsed.arguments);
+    } else {
+      command.action = CommandLine::Action::kUsageError;
+      command.error = parsed.error;
+    }
+    return command;
+  }
+
   QCommandLineParser parser;
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
   const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
@@ -58,13 +73,30 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
 }
 
 QString HelpText() {
-  return kUsage + QStringLiteral(
-                      "\n"
-                      "\n"
-                      "ｽﾃｯﾌﾟ譜面のｴﾃﾞｨﾀ. ﾌｧｲﾙを指定すると, その脚譜を開いて始めます.\n"
-                      "\n"
-                      "  -h, --help     この説明を表示して終了します\n"
-                      "  -v, --version  ﾊﾞｰｼﾞｮﾝを表示して終了します\n");
+  return kUsage + QStringLiteral("\n") + kExportUsage +
+         QStringLiteral(
+             "\n"
+             "\n"
+             "ｽﾃｯﾌﾟ譜面のｴﾃﾞｨﾀ. ﾌｧｲﾙを指定すると, その脚譜を開いて始めます.\n"
+             "\n"
+             "  -h, --help     この説明を表示して終了します\n"
+             "  -v, --version  ﾊﾞｰｼﾞｮﾝを表示して終了します\n"
+             "\n"
+             "export は脚譜を StepMania (.sm), StepMania 5 (.ssc), DWI (.dwi) の\n"
+             "譜面として書き出します. 形式は書き出し先の拡張子で決まります.\n"
+             "書き出し先が既にあれば, 同じ難易度の dance-single の譜面だけを置き換え\n"
+             "(なければ最後の譜面の後に加え), 変わった曲の情報の値だけを書き換えます.\n"
+             "それ以外は 1 ﾊﾞｲﾄも変えません. 指定しない値は書き出し先ﾌｧｲﾙから取り,\n"
+             "ﾌｧｲﾙがなければ次の既定値を使います.\n"
+             "\n"
+             "  --title ﾀｲﾄﾙ          曲名 (既定: 脚譜ﾌｧｲﾙの名前から拡張子を除いたもの)\n"
+             "  --artist ｱｰﾃｨｽﾄ       ｱｰﾃｨｽﾄ名 (既定: なし)\n"
+             "  --music 曲ﾌｧｲﾙ        曲のﾌｧｲﾙ名 (既定: なし)\n"
+             "  --bpm BPM             ﾃﾝﾎﾟ (既定: 120)\n"
+             "  --offset 秒           .sm の #OFFSET. 最初の拍が曲の 0.5 秒後なら -0.5 (既定: 0)\n"
+             "  --difficulty 難易度   Beginner, Easy, Medium, Hard, Challenge (既定: Medium)\n"
+             "                        DWI では BEGINNER, BASIC, ANOTHER, MANIAC, SMANIAC\n"
+             "  --meter ﾚﾍﾞﾙ          難易度の数字, 1 から 99 (既定: 1)\n");
 }
 
 QString VersionText() {

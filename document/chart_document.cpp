@@ -1,9 +1,10 @@
-// Opening and saving the chart through the chart file's reader and writer, and recording each
-// change in the journal.
+// Opening, saving and exporting the chart through the chart file's reader and writer, and recording
+// each change in the journal.
 #include "document/chart_document.h"
 
 #include <filesystem>
 
+#include "document/chart_export.h"
 #include "storage/atomic_file_writer.h"
 #include "storage/chart_file_reader.h"
 
@@ -123,6 +124,13 @@ std::optional<std::string> ChartDocument::TakeJournalFailure() {
 void ChartDocument::NoteRecorded() {
   recorded_lines_ = chart_.chart_lines.size();
   recorded_measure_ = chart_.measure;
+}
+
+void ChartDocument::Export(const std::string& path, SimfileFormat format,
+                           const SongSettings& song) const {
+  ExportSongMeasures(
+      SongMeasuresFromChartLines(chart_.chart_lines, FormatMeasureLine(chart_.measure)), path,
+      format, song);
 }
 
 }  // namespace quillforge

@@ -1,5 +1,5 @@
 // One chart's life on disk, shared by the window and the command line: the file it came from
-// or went to, opening it and saving it, and the journal that keeps unsaved work safe.
+// or went to, opening, saving and exporting it, and the journal that keeps unsaved work safe.
 #pragma once
 
 #include <cstddef>
@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "formats/simfile_format.h"
+#include "formats/song_settings.h"
 #include "model/chart.h"
 #include "model/save_services.h"
 #include "storage/chart_journal.h"
@@ -34,6 +36,9 @@ class ChartDocument {
   void Save(SaveFileDialog& dialog);
   // Empties the chart; the remembered file stays, as the save dialog's proposal.
   void New();
+  // Exports the chart as the save would write it, the measure in progress as its last line,
+  // without changing the chart (see ExportChartLines for what is written and thrown).
+  void Export(const std::string& path, SimfileFormat format, const SongSettings& song) const;
 
   // From now on every change goes to this journal, which the document keeps until it ends.
   // Without one nothing is recorded.

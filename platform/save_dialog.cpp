@@ -20,15 +20,24 @@ int FilterIndexOf(const QStringList& filters, const QString& selected) {
   return 0;
 }
 
+// The pattern listed, inside the last parentheses: "Text (*.TXT) (*.txt)" lists "*.txt".
+QString ListedPattern(const QString& filter) {
+  return filter.section('(', -1).section(')', 0, 0);
+}
+
+// "sm" for "*.sm"; empty for a pattern without one extension.
+QString PatternExtension(const QString& pattern) {
+  return pattern.startsWith(QStringLiteral("*.")) && !pattern.contains(' ') ? pattern.mid(2)
+                                                                            : QString();
+}
+
 }  // namespace
 
 void SaveDialog::ProposeFile(const QString& path) {
   file_name = QFileInfo(path).absoluteFilePath();
   const QString name = QFileInfo(path).fileName();
   for (int i = 0; i < filters.size(); ++i) {
-    // The listed pattern stands inside the last parentheses.
-    const QString pattern = filters[i].section('(', -1).section(')', 0, 0);
-    if (QDir::match(pattern, name)) {
+    if (QDir::match(ListedPattern(filters[i]), name)) {
       filter_index = i;
       return;
     }
@@ -44,6 +53,18 @@ std::optional<std::string> SaveDialog::Execute() {
   dialog.setNameFilters(filters);
   if (filter_index >= 0 && filter_index < filters.size()) {
     dialog.selectNameFilter(filters[filter_index]);
+  }
+  if (adds_filter_extension) {
+    const auto use_extension_of = [this, &dialog](int index) {
+      if (index >= 0 && index < filters.size()) {
+        dialog.setDefaultSuffix(PatternExtension(ListedPattern(filters[index])));
+      }
+    };
+    use_extension_of(filter_index);
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [this, use_extension_of](const QString& selected) {
+                       use_extension_of(FilterIndexOf(filters, selected));
+                     });
   }
   const QFileInfo last(file_name);
   if (last.isAbsolute()) dialog.setDirectory(last.absolutePath());

@@ -12,7 +12,7 @@ namespace quillforge::platform {
 
 // Runs Qt's own file dialog (the same on every desktop). Each filter is "description (pattern)";
 // with the details hidden, "Text (*.TXT) (*.txt)" shows "Text (*.TXT)" and lists *.txt.
-// Overwrites without a question and adds no extension.
+// Overwrites without a question and, unless told to, adds no extension.
 class SaveDialog : public SaveFileDialog {
  public:
   QString title;
@@ -21,6 +21,9 @@ class SaveDialog : public SaveFileDialog {
   QStringList filters;
   // 0-based index into filters of the entry to preselect; the last confirmed one.
   int filter_index = 0;
+  // Whether a name typed without an extension gets that of the chosen filter's pattern
+  // ("*.sm" gives ".sm").
+  bool adds_filter_extension = false;
 
   void SetParent(QWidget* parent) { parent_ = parent; }
 

@@ -2,8 +2,9 @@
 #include <QApplication>
 #include <cstdio>
 
-#include "platform/application.h"
 #include "cli/command_line.h"
+#include "cli/export_command.h"
+#include "platform/application.h"
 #include "storage/journal_files.h"
 #include "ui/quillforge_main.h"
 #include "ui/window_definition.h"
@@ -27,6 +28,8 @@ int main(int argc, char** argv) {
       return Print(stdout, quillforge::VersionText(), 0);
     case CommandLine::Action::kUsageError:
       return Print(stderr, command.error + '\n', 2);
+    case CommandLine::Action::kExport:
+      return quillforge::RunExportCommand(command.export_arguments, stderr);
     case CommandLine::Action::kEdit:
       break;
   }

@@ -90,6 +90,7 @@ void Tfrm_main::FormKeyUp(const QKeyEvent& event) {
       OpenWithDialog();
       break;
     case DocumentCommand::kExport:
+      exporter_.Run(this, document_);
       break;
     case DocumentCommand::kNone:
       RunKeyCommand(chart_, *key, ctrl);

@@ -11,6 +11,7 @@
 #include "platform/image_list.h"
 #include "platform/open_dialog.h"
 #include "platform/save_dialog.h"
+#include "ui/chart_exporter.h"
 
 namespace quillforge {
 
@@ -28,6 +29,7 @@ class Tfrm_main : public platform::Form {
 
   Chart& chart() { return chart_; }
   ChartDocument& document() { return document_; }
+  ChartExporter& exporter() { return exporter_; }
 
   // At start, before the window shows: offers back unsaved work that an editor left in the
   // journal folder, then records every change of this run in a journal of its own.
@@ -65,6 +67,7 @@ class Tfrm_main : public platform::Form {
 
   Chart& chart_;
   ChartDocument document_{chart_};
+  ChartExporter exporter_;
   // The off-screen bitmap in which every frame is composed; the window's own, created once.
   platform::Bitmap bmp_frame;
   PressedKeys pressed_keys_;

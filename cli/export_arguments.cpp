@@ -1,0 +1,132 @@
+// The export command's arguments through QCommandLineParser, each value checked as it is read.
+#include "cli/export_arguments.h"
+
+#include <QCommandLineParser>
+#include <QStringList>
+
+#include "formats/decimal_text.h"
+#include "formats/song_settings.h"
+
+namespace quillforge {
+
+const QString kExportUsage = QStringLiteral(
+    "使い方: quillforge export 脚譜ﾌｧｲﾙ 書き出し先(.sm/.ssc/.dwi) [--title ﾀｲﾄﾙ] "
+    "[--artist ｱｰﾃｨｽﾄ] [--music 曲ﾌｧｲﾙ] [--bpm BPM] [--offset 秒] [--difficulty 難易度] "
+    "[--meter ﾚﾍﾞﾙ]");
+
+namespace {
+
+ParsedExport Error(const QString& what) {
+  ParsedExport parsed;
+  parsed.error = QStringLiteral("quillforge: %1 (%2)").arg(what, kExportUsage);
+  return parsed;
+}
+
+QString FromUtf8(const std::string& text) {
+  return QString::fromStdString(text);
+}
+
+// The argument exactly as the system passed it, found by what Qt decoded from it.
+std::string RawArgument(const std::vector<std::string>& arguments, const QStringList& decoded,
+                        const QString& wanted) {
+  for (std::size_t i = 2; i < arguments.size(); ++i) {
+    if (decoded[static_cast<qsizetype>(i)] == wanted) return arguments[i];
+  }
+  return wanted.toLocal8Bit().toStdString();
+}
+
+}  // namespace
+
+ParsedExport ParseExportArguments(const std::vector<std::string>& arguments,
+                                  const QStringList& decoded) {
+  QCommandLineParser parser;
+  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+  const QCommandLineOption title(QStringLiteral("title"), QString(), QStringLiteral("text"));
+  const QCommandLineOption artist(QStringLiteral("artist"), QString(), QStringLiteral("text"));
+  const QCommandLineOption music(QStringLiteral("music"), QString(), QStringLiteral("file"));
+  const QCommandLineOption bpm(QStringLiteral("bpm"), QString(), QStringLiteral("n"));
+  const QCommandLineOption offset(QStringLiteral("offset"), QString(), QStringLiteral("s"));
+  const QCommandLineOption difficulty(QStringLiteral("difficulty"), QString(), QStringLiteral("d"));
+  const QCommandLineOption meter(QStringLiteral("meter"), QString(), QStringLiteral("n"));
+  const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+  parser.addOptions({title, artist, music, bpm, offset, difficulty, meter, help});
+  // The program's name, then everything after "export".
+  QStringList rest = decoded;
+  rest.removeAt(1);
+  if (!parser.parse(rest)) {
+    const QStringList unknown = parser.unknownOptionNames();
+    // Qt's own message names the option in quotes: "Missing value after '--bpm'."
+    const QString missing = QStringLiteral("Missing value after '");
+    if (parser.errorText().startsWith(missing)) {
+      const QString option = parser.errorText().mid(missing.size()).section('\'', 0, 0);
+      return Error(QStringLiteral("ｵﾌﾟｼｮﾝ %1 の値がありません").arg(option));
+    }
+    if (unknown.isEmpty()) return Error(parser.errorText());
+    const QString dashes = unknown.front().size() == 1 ? QStringLiteral("-") : QStringLiteral("--");
+    return Error(QStringLiteral("不明なｵﾌﾟｼｮﾝ %1%2").arg(dashes, unknown.front()));
+  }
+  if (parser.isSet(help)) {
+    ParsedExport parsed;
+    parsed.help = true;
+    return parsed;
+  }
+  const QStringList files = parser.positionalArguments();
+  if (files.size() < 2) return Error(QStringLiteral("脚譜ﾌｧｲﾙと書き出し先を指定してください"));
+  if (files.size() > 2) return Error(QStringLiteral("余分な引数 %1 があります").arg(files[2]));
+
+  ExportArguments result;
+  result.chart = RawArgument(arguments, decoded, files[0]);
+  result.out = RawArgument(arguments, decoded, files[1]);
+  const std::optional<SimfileFormat> format = FormatOfFileName(result.out);
+  if (!format) {
+    return Error(
+        QStringLiteral("書き出し先 %1 の拡張子は .sm, .ssc, .dwi のいずれかです").arg(files[1]));
+  }
+  result.format = *format;
+
+  const struct {
+    const QCommandLineOption& option;
+    std::string_view label;
+    std::optional<std::string>& value;
+  } texts[] = {{title, kTitleLabel, result.title},
+               {artist, kArtistLabel, result.artist},
+               {music, kMusicLabel, result.music}};
+  for (const auto& text : texts) {
+    if (!parser.isSet(text.option)) continue;
+    text.value = parser.value(text.option).toStdString();
+    if (auto fault = TextFault(text.label, *text.value)) return Error(FromUtf8(*fault));
+  }
+  if (parser.isSet(bpm)) {
+    result.bpm = ParseDecimal(parser.value(bpm).toStdString());
+    if (!result.bpm)
+      return Error(QStringLiteral("--bpm %1 は数ではありません").arg(parser.value(bpm)));
+    if (auto fault = BpmFault(*result.bpm)) return Error(FromUtf8(*fault));
+  }
+  if (parser.isSet(offset)) {
+    result.offset = ParseDecimal(parser.value(offset).toStdString());
+    if (!result.offset) {
+      return Error(QStringLiteral("--offset %1 は数ではありません").arg(parser.value(offset)));
+    }
+    if (auto fault = OffsetFault(*result.offset)) return Error(FromUtf8(*fault));
+  }
+  if (parser.isSet(difficulty)) {
+    result.difficulty = DifficultyFromAnyName(parser.value(difficulty).toStdString());
+    if (!result.difficulty) {
+      return Error(
+          QStringLiteral("難易度 %1 はありません (Beginner, Easy, Medium, Hard, Challenge)")
+              .arg(parser.value(difficulty)));
+    }
+  }
+  if (parser.isSet(meter)) {
+    result.meter = ParseWholeNumber(parser.value(meter).toStdString());
+    if (!result.meter) {
+      return Error(QStringLiteral("--meter %1 は整数ではありません").arg(parser.value(meter)));
+    }
+    if (auto fault = MeterFault(*result.meter)) return Error(FromUtf8(*fault));
+  }
+  ParsedExport parsed;
+  parsed.arguments = std::move(result);
+  return parsed;
+}
+
+}  // namespace quillforge

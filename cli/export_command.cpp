@@ -1,0 +1,36 @@
+// The export command through the same document operations as the window's Ctrl+E.
+#include "cli/export_command.h"
+
+#include <exception>
+#include <string>
+
+#include "document/chart_document.h"
+#include "document/chart_export.h"
+
+namespace quillforge {
+
+int RunExportCommand(const ExportArguments& arguments, std::FILE* errors) {
+  try {
+    Chart chart;
+    ChartDocument document(chart);
+    document.Open(arguments.chart);
+    // A given difficulty decides which of the target's charts the meter is taken from.
+    SongSettings defaults;
+    if (arguments.difficulty) defaults.difficulty = *arguments.difficulty;
+    SongSettings song = ProposedSongSettings(ReadExportTarget(arguments.out, arguments.format),
+                                             arguments.chart, defaults);
+    if (arguments.title) song.title = *arguments.title;
+    if (arguments.artist) song.artist = *arguments.artist;
+    if (arguments.music) song.music = *arguments.music;
+    if (arguments.bpm) song.bpm = *arguments.bpm;
+    if (arguments.offset) song.offset = *arguments.offset;
+    if (arguments.meter) song.meter = *arguments.meter;
+    document.Export(arguments.out, arguments.format, song);
+    return 0;
+  } catch (const std::exception& error) {
+    std::fputs(("quillforge: " + std::string(error.what()) + "\n").c_str(), errors);
+    return 1;
+  }
+}
+
+}  // namespace quillforge

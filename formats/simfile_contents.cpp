@@ -1,0 +1,202 @@
+// The structure above the tags: which tags are the song's, where each chart begins and ends.
+#include "formats/simfile_contents.h"
+
+#include "formats/decimal_text.h"
+#include "formats/simfile_writer.h"
+
+namespace quillforge {
+namespace {
+
+constexpr std::string_view kDanceSingle = "dance-single";
+
+char Upper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool NameIs(const Tag& tag, std::string_view upper) {
+  if (tag.name.size() != upper.size()) return false;
+  for (std::size_t i = 0; i < upper.size(); ++i) {
+    if (Upper(tag.name[i]) != upper[i]) return false;
+  }
+  return true;
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (Upper(a[i]) != Upper(b[i])) return false;
+  }
+  return true;
+}
+
+std::string Trimmed(const TagValue& value) {
+  return std::string(TrimBlanks(value.text));
+}
+
+std::string ValueCountFault(const Tag& tag, std::size_t wanted) {
+  return "#" + tag.name + " の値は " + std::to_string(wanted) + " 個でなければなりません (" +
+         std::to_string(tag.values.size()) + " 個あります)";
+}
+
+// .sm: #NOTES (and #NOTES2, the keysounded form) with steps type, description, difficulty,
+// meter, groove radar and the notes.
+void ReadSmCharts(SimfileContents& contents, const std::string& path) {
+  constexpr std::size_t kNotesFields = 6;
+  for (std::size_t i = 0; i < contents.tags.size(); ++i) {
+    const Tag& tag = contents.tags[i];
+    if (!NameIs(tag, "NOTES") && !NameIs(tag, "NOTES2")) {
+      contents.song_tags.push_back(i);
+      continue;
+    }
+    if (tag.values.size() != kNotesFields) {
+      throw SimfileError(SimfileLineMessage(path, tag.line, ValueCountFault(tag, kNotesFields)));
+    }
+    contents.charts.push_back({Trimmed(tag.values[0]), Trimmed(tag.values[2]),
+                               Trimmed(tag.values[3]), tag.begin, tag.end});
+  }
+}
+
+// .ssc: a chart runs from #NOTEDATA to its #NOTES (or #NOTES2); the tags between are its own.
+void ReadSscCharts(SimfileContents& contents, const std::string& path) {
+  constexpr std::string_view kNoNotes = "#NOTEDATA の譜面に #NOTES がありません";
+  const Tag* open = nullptr;  // the #NOTEDATA of the chart being read
+  SimfileChart chart;
+  for (std::size_t i = 0; i < contents.tags.size(); ++i) {
+    const Tag& tag = contents.tags[i];
+    if (NameIs(tag, "NOTEDATA")) {
+      if (open != nullptr) {
+        throw SimfileError(SimfileLineMessage(path, open->line, kNoNotes));
+      }
+      open = &tag;
+      chart = SimfileChart{};
+      chart.begin = tag.begin;
+    } else if (NameIs(tag, "NOTES") || NameIs(tag, "NOTES2")) {
+      if (open == nullptr) {
+        throw SimfileError(
+            SimfileLineMessage(path, tag.line, "#" + tag.name + " が #NOTEDATA の外にあります"));
+      }
+      chart.end = tag.end;
+      contents.charts.push_back(chart);
+      open = nullptr;
+    } else if (open != nullptr) {
+      if (NameIs(tag, "STEPSTYPE")) chart.steps_type = Trimmed(tag.values[0]);
+      if (NameIs(tag, "DIFFICULTY")) chart.difficulty = Trimmed(tag.values[0]);
+      if (NameIs(tag, "METER")) chart.meter = Trimmed(tag.values[0]);
+    } else if (contents.charts.empty()) {
+      contents.song_tags.push_back(i);
+    }
+  }
+  if (open != nullptr) throw SimfileError(SimfileLineMessage(path, open->line, kNoNotes));
+}
+
+// .dwi: #SINGLE, #DOUBLE, #COUPLE and #SOLO are charts; a #SINGLE holds difficulty, meter
+// and steps.
+void ReadDwiCharts(SimfileContents& contents, const std::string& path) {
+  constexpr std::size_t kSingleFields = 3;
+  for (std::size_t i = 0; i < contents.tags.size(); ++i) {
+    const Tag& tag = contents.tags[i];
+    const bool single = NameIs(tag, "SINGLE");
+    if (!single && !NameIs(tag, "DOUBLE") && !NameIs(tag, "COUPLE") && !NameIs(tag, "SOLO")) {
+      contents.song_tags.push_back(i);
+      continue;
+    }
+    if (single && tag.values.size() != kSingleFields) {
+      throw SimfileError(SimfileLineMessage(path, tag.line, ValueCountFault(tag, kSingleFields)));
+    }
+    contents.charts.push_back(
+        {single ? std::string(kDanceSingle) : "dance-" + tag.name, Trimmed(tag.values[0]),
+         tag.values.size() > 1 ? Trimmed(tag.values[1]) : "", tag.begin, tag.end});
+  }
+}
+
+std::optional<double> FirstBpm(std::string_view bpms) {
+  const std::string_view first = bpms.substr(0, bpms.find(','));
+  const std::size_t equals = first.find('=');
+  if (equals == std::string_view::npos) return std::nullopt;
+  return ParseDecimal(TrimBlanks(first.substr(equals + 1)));
+}
+
+}  // namespace
+
+bool SimfileChart::IsDanceSingle(Difficulty wanted) const {
+  return EqualsIgnoringCase(steps_type, kDanceSingle) &&
+         DifficultyFromAnyName(difficulty) == wanted;
+}
+
+const Tag* SimfileContents::SongTag(std::string_view name) const {
+  const Tag* found = nullptr;
+  for (const std::size_t i : song_tags) {
+    if (EqualsIgnoringCase(tags[i].name, name)) found = &tags[i];
+  }
+  return found;
+}
+
+const SimfileChart* SimfileContents::ChartOf(Difficulty difficulty) const {
+  for (const SimfileChart& chart : charts) {
+    if (chart.IsDanceSingle(difficulty)) return &chart;
+  }
+  return nullptr;
+}
+
+SimfileContents ReadSimfileContents(std::string_view text, SimfileFormat format,
+                                    const std::string& path) {
+  SimfileContents contents;
+  contents.tags = ReadTags(text, FormatHasEscapes(format), path);
+  switch (format) {
+    case SimfileFormat::kSm:
+      ReadSmCharts(contents, path);
+      break;
+    case SimfileFormat::kSsc:
+      ReadSscCharts(contents, path);
+      break;
+    case SimfileFormat::kDwi:
+      ReadDwiCharts(contents, path);
+      break;
+  }
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+    contents.song_tags_end = kByteOrderMark.size();
+  }
+  const std::size_t first_chart =
+      contents.charts.empty() ? text.size() : contents.charts.front().begin;
+  for (const Tag& tag : contents.tags) {
+    if (tag.end > first_chart) break;
+    contents.song_tags_end = tag.end;
+    contents.song_tags_end_follows_tag = true;
+  }
+  return contents;
+}
+
+FileSongValues SongValuesOf(const SimfileContents& contents, SimfileFormat format) {
+  FileSongValues values;
+  const auto text_of = [&](SongField field) {
+    const Tag* tag = contents.SongTag(SongTagName(format, field));
+    return tag == nullptr ? std::string() : Trimmed(tag->values[0]);
+  };
+  values.title = text_of(SongField::kTitle);
+  values.artist = text_of(SongField::kArtist);
+  values.music = text_of(SongField::kMusic);
+
+  if (const Tag* bpm = contents.SongTag(SongTagName(format, SongField::kBpm))) {
+    const std::string text = Trimmed(bpm->values[0]);
+    values.bpm = format == SimfileFormat::kDwi ? ParseDecimal(text) : FirstBpm(text);
+  }
+  values.offset = 0;
+  if (const Tag* offset = contents.SongTag(SongTagName(format, SongField::kOffset))) {
+    constexpr double kMillisecondsPerSecond = 1000;
+    values.offset = ParseDecimal(Trimmed(offset->values[0]));
+    if (values.offset && format == SimfileFormat::kDwi) {
+      values.offset = -*values.offset / kMillisecondsPerSecond;
+    }
+  }
+
+  for (const Difficulty difficulty : kDifficulties) {
+    if (const SimfileChart* chart = contents.ChartOf(difficulty)) {
+      const std::optional<int> meter = ParseWholeNumber(chart->meter);
+      if (meter && !MeterFault(*meter)) values.meters[difficulty] = *meter;
+    }
+  }
+  return values;
+}
+
+}  // namespace quillforge

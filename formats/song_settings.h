@@ -1,0 +1,50 @@
+// What the user says about the song when exporting: the song's tags and the chart's difficulty.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "formats/difficulty.h"
+
+namespace quillforge {
+
+struct SongSettings {
+  std::string title;  // UTF-8, as every text here
+  std::string artist;
+  std::string music;  // the music file's name, beside the exported file
+  double bpm = 120;
+  double offset = 0;  // seconds, as .sm's #OFFSET: beat 0 falls -offset seconds into the music
+  Difficulty difficulty = Difficulty::kMedium;
+  int meter = 1;  // the difficulty's number
+};
+
+// The song tags an export may change.
+enum class SongField { kTitle, kArtist, kMusic, kOffset, kBpm };
+
+// The BPM is above 0 and below this; the offset within this many seconds either way.
+inline constexpr double kBpmLimit = 100000;
+inline constexpr double kOffsetLimit = 3600;
+inline constexpr int kLowestMeter = 1;
+inline constexpr int kHighestMeter = 99;
+
+// What the user calls each field in messages and in the form.
+inline constexpr std::string_view kTitleLabel = "ﾀｲﾄﾙ";
+inline constexpr std::string_view kArtistLabel = "ｱｰﾃｨｽﾄ";
+inline constexpr std::string_view kMusicLabel = "曲ﾌｧｲﾙ";
+inline constexpr std::string_view kBpmLabel = "BPM";
+inline constexpr std::string_view kOffsetLabel = "ｵﾌｾｯﾄ";
+inline constexpr std::string_view kDifficultyLabel = "難易度";
+inline constexpr std::string_view kMeterLabel = "ﾚﾍﾞﾙ";
+
+// Why this text cannot stand in a tag's value, naming the character: ":" ";" "\" "#" and "//"
+// would be read as the tag format's own marks, a line break or another control character
+// would not come back as written. Nothing when the text can be written as it is.
+std::optional<std::string> TextFault(std::string_view label, std::string_view text);
+
+// Why the number is out of its range; nothing when it is within.
+std::optional<std::string> BpmFault(double bpm);
+std::optional<std::string> OffsetFault(double offset);
+std::optional<std::string> MeterFault(int meter);
+
+}  // namespace quillforge

@@ -1,0 +1,56 @@
+// The whole-file read: stat through the open descriptor, then read to the end.
+#include "storage/text_file_reader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace quillforge {
+namespace {
+
+// Closes the descriptor however the read ends.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+std::variant<std::string, TextFileFault> ReadTextFile(const std::string& path,
+                                                      std::int64_t largest) {
+  // Non-blocking, so that a FIFO cannot hold the program up before it is refused.
+  const Descriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (file.get() < 0 && errno == ENOENT) return TextFileFault::kMissing;
+  struct stat info {};
+  if (file.get() < 0 || fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    return TextFileFault::kCannotOpen;
+  }
+  if (info.st_size > largest) return TextFileFault::kTooLarge;
+  // One byte more than the file holds, so that the end shows without growing the buffer.
+  std::string text(static_cast<std::size_t>(info.st_size) + 1, '\0');
+  std::size_t filled = 0;
+  while (true) {
+    if (filled == text.size()) text.resize(text.size() * 2);  // the file grew meanwhile
+    const ssize_t got = read(file.get(), text.data() + filled, text.size() - filled);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return TextFileFault::kCannotOpen;
+    if (got == 0) break;
+    filled += static_cast<std::size_t>(got);
+    if (static_cast<std::int64_t>(filled) > largest) return TextFileFault::kTooLarge;
+  }
+  text.resize(filled);
+  return text;
+}
+
+}  // namespace quillforge

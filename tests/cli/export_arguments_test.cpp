@@ -1,0 +1,105 @@
+// The export command's arguments and its refusals, and the editor's own arguments beside
+// them.
+#include "cli/command_line.h"
+
+#include <gtest/gtest.h>
+
+namespace quillforge {
+namespace {
+
+using Action = CommandLine::Action;
+
+CommandLine Parse(std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(), "quillforge");
+  return ParseCommandLine(arguments);
+}
+
+TEST(ExportArguments, TakesTheChartTheTargetAndEveryOption) {
+  const CommandLine command = Parse(
+      {"export", "song.vlk", "out/Song.SSC", "--title", "桜", "--artist", "Me", "--music", "s.ogg",
+       "--bpm", "128.5", "--offset", "-0.25", "--difficulty", "maniac", "--meter", "12"});
+  ASSERT_EQ(command.action, Action::kExport) << command.error.toStdString();
+  const ExportArguments& a = command.export_arguments;
+  EXPECT_EQ(a.chart, "song.vlk");
+  EXPECT_EQ(a.out, "out/Song.SSC");
+  EXPECT_EQ(a.format, SimfileFormat::kSsc);
+  EXPECT_EQ(a.title, "桜");
+  EXPECT_EQ(a.artist, "Me");
+  EXPECT_EQ(a.music, "s.ogg");
+  EXPECT_EQ(a.bpm, 128.5);
+  EXPECT_EQ(a.offset, -0.25);
+  EXPECT_EQ(a.difficulty, Difficulty::kHard);
+  EXPECT_EQ(a.meter, 12);
+}
+
+TEST(ExportArguments, LeavesWhatIsNotGivenOpenAndTakesOptionsAnywhere) {
+  const CommandLine command = Parse({"export", "--bpm=90", "a.vlk", "-title", "", "b.dwi"});
+  ASSERT_EQ(command.action, Action::kExport) << command.error.toStdString();
+  const ExportArguments& a = command.export_arguments;
+  EXPECT_EQ(a.format, SimfileFormat::kDwi);
+  EXPECT_EQ(a.title, "");
+  EXPECT_EQ(a.bpm, 90);
+  EXPECT_FALSE(a.artist || a.music || a.offset || a.difficulty || a.meter);
+  // A file whose name begins with "-" comes after "--".
+  EXPECT_EQ(Parse({"export", "--", "-a.vlk", "-b.sm"}).export_arguments.chart, "-a.vlk");
+}
+
+TEST(ExportArguments, RefuseWhatCannotBeExportedWithOneLineAndTheUsage) {
+  const struct {
+    std::vector<std::string> arguments;
+    const char* what;
+  } cases[] = {
+      {{"export"}, "脚譜ﾌｧｲﾙと書き出し先を指定してください"},
+      {{"export", "a.vlk"}, "脚譜ﾌｧｲﾙと書き出し先を指定してください"},
+      {{"export", "a.vlk", "b.sm", "c"}, "余分な引数 c があります"},
+      {{"export", "a.vlk", "b.txt"}, "書き出し先 b.txt の拡張子は .sm, .ssc, .dwi のいずれかです"},
+      {{"export", "a.vlk", "b.sm", "--tempo", "1"}, "不明なｵﾌﾟｼｮﾝ --tempo"},
+      {{"export", "a.vlk", "b.sm", "--meter"}, "ｵﾌﾟｼｮﾝ --meter の値がありません"},
+      {{"export", "a.vlk", "b.sm", "--title", "a:b"}, "ﾀｲﾄﾙに使えない文字「:」があります"},
+      {{"export", "a.vlk", "b.sm", "--artist", "x//y"}, "ｱｰﾃｨｽﾄに使えない文字列「//」があります"},
+      {{"export", "a.vlk", "b.sm", "--music", "a\nb"}, "曲ﾌｧｲﾙに改行は使えません"},
+      {{"export", "a.vlk", "b.sm", "--bpm", "1,5"}, "--bpm 1,5 は数ではありません"},
+      {{"export", "a.vlk", "b.sm", "--bpm", "-1"},
+       "BPM は 0 より大きく 100000 より小さい数でなければなりません"},
+      {{"export", "a.vlk", "b.sm", "--offset", "x"}, "--offset x は数ではありません"},
+      {{"export", "a.vlk", "b.sm", "--offset", "4000"},
+       "ｵﾌｾｯﾄは -3600 秒から 3600 秒まででなければなりません"},
+      {{"export", "a.vlk", "b.sm", "--difficulty", "Edit"},
+       "難易度 Edit はありません (Beginner, Easy, Medium, Hard, Challenge)"},
+      {{"export", "a.vlk", "b.sm", "--meter", "1.5"}, "--meter 1.5 は整数ではありません"},
+      {{"export", "a.vlk", "b.sm", "--meter", "0"}, "ﾚﾍﾞﾙは 1 から 99 まででなければなりません"},
+  };
+  for (const auto& c : cases) {
+    const CommandLine command = Parse(c.arguments);
+    EXPECT_EQ(command.action, Action::kUsageError) << c.what;
+    EXPECT_EQ(command.error,
+              QStringLiteral("quillforge: %1 (%2)").arg(QString::fromUtf8(c.what), kExportUsage));
+    EXPECT_FALSE(command.error.contains('\n'));
+  }
+}
+
+TEST(CommandLine, KeepsTheEditorsOwnArguments) {
+  EXPECT_EQ(Parse({}).action, Action::kEdit);
+  EXPECT_EQ(Parse({"song.vlk"}).file, "song.vlk");
+  EXPECT_EQ(Parse({"--help"}).action, Action::kHelp);
+  EXPECT_EQ(Parse({"export", "--help"}).action, Action::kHelp);
+  EXPECT_EQ(Parse({"-v"}).action, Action::kVersion);
+  EXPECT_EQ(Parse({"a", "b"}).action, Action::kUsageError);
+  // A chart file named "export" opens after "--" or with its folder.
+  EXPECT_EQ(Parse({"--", "export"}).action, Action::kEdit);
+  EXPECT_EQ(Parse({"--", "export"}).file, "export");
+  EXPECT_EQ(Parse({"./export"}).file, "./export");
+}
+
+TEST(HelpText, ShowsBothWaysToRunAndTheExportOptions) {
+  const QString help = HelpText();
+  EXPECT_TRUE(
+      help.startsWith("使い方: quillforge [--help] [--version] [ﾌｧｲﾙ]\n" + kExportUsage + "\n"));
+  for (const char* option : {"--title", "--artist", "--music", "--bpm", "--offset", "--difficulty",
+                             "--meter", "BASIC", "SMANIAC"}) {
+    EXPECT_TRUE(help.contains(option)) << option;
+  }
+}
+
+}  // namespace
+}  // namespace quillforge

@@ -1,0 +1,139 @@
+// The export command: what it writes and says in-process, and the program's exit codes without
+// any display.
+#include "cli/export_command.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <cstdio>
+
+#include "formats/simfile_writer.h"
+#include "tests/support/temp_folder.h"
+
+namespace quillforge {
+namespace {
+
+using testing::TempFolder;
+
+// Runs the command in-process; returns the exit status and what went to standard error.
+int RunInProcess(const ExportArguments& arguments, std::string& errors) {
+  std::FILE* stream = std::tmpfile();
+  const int status = RunExportCommand(arguments, stream);
+  errors.assign(static_cast<std::size_t>(std::ftell(stream)), '\0');
+  std::rewind(stream);
+  if (!errors.empty() && std::fread(errors.data(), 1, errors.size(), stream) != errors.size()) {
+    errors = "(unreadable)";
+  }
+  std::fclose(stream);
+  return status;
+}
+
+TEST(ExportCommand, WritesANewFileFromTheChartWithDefaultsAndGivenValues) {
+  TempFolder folder;
+  TempFolder::Write(folder.PathOf("My Song.vlk"), "#001:4000\r\n#003:1000\r\n");
+  ExportArguments arguments;
+  arguments.chart = folder.PathOf("My Song.vlk");
+  arguments.out = folder.PathOf("out.sm");
+  arguments.bpm = 140;
+  std::string errors;
+  EXPECT_EQ(RunInProcess(arguments, errors), 0);
+  EXPECT_EQ(errors, "");
+  SongSettings expected;  // Medium, meter 1, offset 0; the chart's name for the title
+  expected.title = "My Song";
+  expected.bpm = 140;
+  EXPECT_EQ(TempFolder::Read(arguments.out),
+            SimfileText(SimfileFormat::kSm, expected,
+                        SongMeasuresFromChartLines({"#001:4000", "#003:1000"})));
+}
+
+TEST(ExportCommand, TakesWhatIsNotGivenFromTheTargetFile) {
+  TempFolder folder;
+  TempFolder::Write(folder.PathOf("c.vlk"), "#001:4000\r\n");
+  const std::string target = folder.PathOf("t.dwi");
+  const std::string old = "#TITLE:Kept;\r\n#BPM:175;\r\n#GAP:250;\r\n#SINGLE:MANIAC:9:0;\r\n";
+  TempFolder::Write(target, old);
+  ExportArguments arguments;
+  arguments.chart = folder.PathOf("c.vlk");
+  arguments.out = target;
+  arguments.format = SimfileFormat::kDwi;
+  arguments.difficulty = Difficulty::kHard;
+  std::string errors;
+  EXPECT_EQ(RunInProcess(arguments, errors), 0) << errors;
+  // Title, BPM, gap and the chart's meter stay; only the chart is new.
+  EXPECT_EQ(TempFolder::Read(target),
+            "#TITLE:Kept;\r\n#BPM:175;\r\n#GAP:250;\r\n#SINGLE:MANIAC:9:\r\n80000000\r\n;\r\n");
+}
+
+TEST(ExportCommand, SaysWhatFailedAndLeavesTheTargetAlone) {
+  TempFolder folder;
+  TempFolder::Write(folder.PathOf("c.vlk"), "#001:4000\r\n");
+  TempFolder::Write(folder.PathOf("bad.vlk"), "#001:4000\r\nhello\r\n");
+  TempFolder::Write(folder.PathOf("t.sm"), "#TITLE:x\r\n");
+  TempFolder::Write(folder.PathOf("semi;colon.vlk"), "#001:4000\r\n");
+  const struct {
+    std::string chart;
+    std::string out;
+    std::string message;
+  } cases[] = {
+      {folder.PathOf("none.vlk"), folder.PathOf("n.sm"),
+       "ﾌｧｲﾙ " + folder.PathOf("none.vlk") + " を開けません"},
+      {folder.PathOf("bad.vlk"), folder.PathOf("n.sm"),
+       "ﾌｧｲﾙ " + folder.PathOf("bad.vlk") + " の 2 行目: 行が # で始まっていません"},
+      {folder.PathOf("c.vlk"), folder.PathOf("t.sm"),
+       "ﾌｧｲﾙ " + folder.PathOf("t.sm") + " の 1 行目: ﾀｸﾞ #TITLE が ; で終わっていません"},
+      {folder.PathOf("semi;colon.vlk"), folder.PathOf("n.sm"), "ﾀｲﾄﾙに使えない文字「;」があります"},
+      {folder.PathOf("c.vlk"), folder.PathOf("no/such/folder.sm"),
+       "ﾌｧｲﾙ " + folder.PathOf("no/such/folder.sm") + " を作成できません"},
+  };
+  for (const auto& c : cases) {
+    ExportArguments arguments;
+    arguments.chart = c.chart;
+    arguments.out = c.out;
+    std::string errors;
+    EXPECT_EQ(RunInProcess(arguments, errors), 1);
+    EXPECT_EQ(errors, "quillforge: " + c.message + "\n");
+  }
+  EXPECT_EQ(TempFolder::Read(folder.PathOf("t.sm")), "#TITLE:x\r\n");
+  EXPECT_EQ(folder.Names(), (std::set<std::string>{"c.vlk", "bad.vlk", "t.sm", "semi;colon.vlk"}));
+}
+
+// The program itself, with no display of any kind: 0, 1 or 2 and what it prints.
+TEST(ExportProgram, NeedsNoDisplayAndExitsWithZeroOneOrTwo) {
+  TempFolder folder;
+  TempFolder::Write(folder.PathOf("c.vlk"), "#001:4000\r\n");
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.remove("QT_QPA_PLATFORM");
+  environment.remove("WAYLAND_DISPLAY");
+  environment.remove("DISPLAY");
+  const struct {
+    QStringList arguments;
+    int exit_code;
+    const char* in_errors;
+  } cases[] = {
+      {{"export", QString::fromStdString(folder.PathOf("c.vlk")),
+        QString::fromStdString(folder.PathOf("c.ssc"))},
+       0,
+       ""},
+      {{"export", QString::fromStdString(folder.PathOf("none.vlk")),
+        QString::fromStdString(folder.PathOf("c.ssc"))},
+       1,
+       "を開けません"},
+      {{"export", "c.vlk"}, 2, "使い方: quillforge export"},
+  };
+  for (const auto& c : cases) {
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QUILLFORGE_EXECUTABLE, c.arguments);
+    ASSERT_TRUE(program.waitForFinished(20000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), c.exit_code);
+    const QString errors = QString::fromUtf8(program.readAllStandardError());
+    EXPECT_TRUE(errors.contains(QString::fromUtf8(c.in_errors))) << errors.toStdString();
+    EXPECT_EQ(errors.count('\n'), c.exit_code == 0 ? 0 : 1) << errors.toStdString();
+  }
+  EXPECT_TRUE(std::filesystem::exists(folder.PathOf("c.ssc")));
+}
+
+}  // namespace
+}  // namespace quillforge

@@ -1,0 +1,156 @@
+// What the user may type: texts refused with the character named, numbers read and written
+// without the locale, difficulty names, and which song tags an export changes.
+#include <gtest/gtest.h>
+
+#include "formats/decimal_text.h"
+#include "formats/simfile_contents.h"
+#include "formats/song_changes.h"
+#include "formats/song_settings.h"
+
+namespace quillforge {
+namespace {
+
+TEST(TextFault, NamesTheFirstCharacterTheTagFormatWouldMisread) {
+  const struct {
+    std::string text;
+    std::optional<std::string> fault;
+  } cases[] = {
+      {"", std::nullopt},
+      {"桜 (Remix) / <B> 100%", std::nullopt},
+      {"a:b", "ﾀｲﾄﾙに使えない文字「:」があります"},
+      {"a;b", "ﾀｲﾄﾙに使えない文字「;」があります"},
+      {"a\\b", "ﾀｲﾄﾙに使えない文字「\\」があります"},
+      {"#1", "ﾀｲﾄﾙに使えない文字「#」があります"},
+      {"a//b", "ﾀｲﾄﾙに使えない文字列「//」があります"},
+      {"a\nb", "ﾀｲﾄﾙに改行は使えません"},
+      {"a\rb", "ﾀｲﾄﾙに改行は使えません"},
+      {"a\tb", "ﾀｲﾄﾙに制御文字 (0x09) は使えません"},
+      {"a\x7f", "ﾀｲﾄﾙに制御文字 (0x7F) は使えません"},
+      {"x;y:z", "ﾀｲﾄﾙに使えない文字「;」があります"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TextFault(kTitleLabel, c.text), c.fault) << c.text;
+}
+
+TEST(NumberFaults, HoldTheRanges) {
+  EXPECT_FALSE(BpmFault(0.000001));
+  EXPECT_FALSE(BpmFault(99999.9));
+  EXPECT_TRUE(BpmFault(0));
+  EXPECT_TRUE(BpmFault(-120));
+  EXPECT_TRUE(BpmFault(100000));
+  EXPECT_EQ(BpmFault(0), "BPM は 0 より大きく 100000 より小さい数でなければなりません");
+  EXPECT_FALSE(OffsetFault(-3600));
+  EXPECT_FALSE(OffsetFault(3600));
+  EXPECT_EQ(OffsetFault(3600.5), "ｵﾌｾｯﾄは -3600 秒から 3600 秒まででなければなりません");
+  EXPECT_FALSE(MeterFault(1));
+  EXPECT_FALSE(MeterFault(99));
+  EXPECT_EQ(MeterFault(0), "ﾚﾍﾞﾙは 1 から 99 まででなければなりません");
+  EXPECT_TRUE(MeterFault(100));
+}
+
+TEST(DecimalText, ReadsPlainDecimalNumbersOnly) {
+  const struct {
+    const char* text;
+    std::optional<double> value;
+  } cases[] = {
+      {"120", 120},           {"-0.25", -0.25},
+      {"+1.5", 1.5},          {".5", 0.5},
+      {"1e2", 100},           {"0", 0},
+      {"", std::nullopt},     {" 1", std::nullopt},
+      {"1 ", std::nullopt},   {"1,5", std::nullopt},
+      {"+-1", std::nullopt},  {"inf", std::nullopt},
+      {"nan", std::nullopt},  {"1e999", std::nullopt},
+      {"0x10", std::nullopt}, {"abc", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ParseDecimal(c.text), c.value) << c.text;
+  EXPECT_EQ(ParseWholeNumber("07"), 7);
+  EXPECT_EQ(ParseWholeNumber("999999999"), 999999999);
+  EXPECT_EQ(ParseWholeNumber("1000000000"), std::nullopt);
+  EXPECT_EQ(ParseWholeNumber("-1"), std::nullopt);
+  EXPECT_EQ(ParseWholeNumber(""), std::nullopt);
+}
+
+TEST(DecimalText, FormatsWithoutNegativeZero) {
+  EXPECT_EQ(FormatSixDecimals(-0.0000004), "0.000000");
+  EXPECT_EQ(FormatSixDecimals(-0.0123456), "-0.012346");
+  EXPECT_EQ(FormatShortDecimal(120), "120");
+  EXPECT_EQ(FormatShortDecimal(0.5), "0.5");
+  EXPECT_EQ(FormatWholeNumber(-0.4), "0");
+  EXPECT_EQ(FormatWholeNumber(2.5), "3");
+  EXPECT_EQ(FormatWholeNumber(-2.5), "-3");
+}
+
+TEST(DifficultyNames, MapToDwiAndBackFromTheNamesInTheWild) {
+  const struct {
+    Difficulty difficulty;
+    const char* sm;
+    const char* dwi;
+  } cases[] = {
+      {Difficulty::kBeginner, "Beginner", "BEGINNER"},  {Difficulty::kEasy, "Easy", "BASIC"},
+      {Difficulty::kMedium, "Medium", "ANOTHER"},       {Difficulty::kHard, "Hard", "MANIAC"},
+      {Difficulty::kChallenge, "Challenge", "SMANIAC"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(DifficultyName(c.difficulty), c.sm);
+    EXPECT_EQ(DwiDifficultyName(c.difficulty), c.dwi);
+    EXPECT_EQ(DifficultyFromAnyName(c.sm), c.difficulty);
+    EXPECT_EQ(DifficultyFromAnyName(c.dwi), c.difficulty);
+  }
+  EXPECT_EQ(DifficultyFromAnyName("heavy"), Difficulty::kHard);
+  EXPECT_EQ(DifficultyFromAnyName("Oni"), Difficulty::kChallenge);
+  EXPECT_EQ(DifficultyFromAnyName("Edit"), std::nullopt);
+  EXPECT_EQ(DifficultyFromAnyName(" Easy"), std::nullopt);
+}
+
+TEST(FormatOfFileName, FollowsTheExtensionInAnyCase) {
+  EXPECT_EQ(FormatOfFileName("/a/song.sm"), SimfileFormat::kSm);
+  EXPECT_EQ(FormatOfFileName("song.SSC"), SimfileFormat::kSsc);
+  EXPECT_EQ(FormatOfFileName("song.Dwi"), SimfileFormat::kDwi);
+  EXPECT_EQ(FormatOfFileName("song.ssm"), std::nullopt);
+  EXPECT_EQ(FormatOfFileName("song.sm.txt"), std::nullopt);
+  EXPECT_EQ(FormatOfFileName("songsm"), std::nullopt);
+  EXPECT_EQ(FormatOfFileName("sm"), std::nullopt);
+}
+
+TEST(SongChanges, CheckOnlyTheTextsAnExportWrites) {
+  FileSongValues file;
+  file.title = "We are #1";  // read from the file; written again only if changed
+  file.bpm = 120;
+  file.offset = 0;
+  SongSettings song;
+  song.title = "We are #1";
+  EXPECT_EQ(SongSettingsFault(&file, SimfileFormat::kSm, song), std::nullopt);
+  EXPECT_EQ(ChangedSongFields(&file, SimfileFormat::kSm, song), std::vector<SongField>{});
+  EXPECT_EQ(SongSettingsFault(nullptr, SimfileFormat::kSm, song),
+            "ﾀｲﾄﾙに使えない文字「#」があります");
+  song.title = "We are #2";
+  EXPECT_EQ(SongSettingsFault(&file, SimfileFormat::kSm, song),
+            "ﾀｲﾄﾙに使えない文字「#」があります");
+  song.title = file.title;
+  song.artist = "a:b";
+  EXPECT_EQ(SongSettingsFault(&file, SimfileFormat::kSm, song),
+            "ｱｰﾃｨｽﾄに使えない文字「:」があります");
+  song.artist = "";
+  song.music = "a;b";
+  EXPECT_EQ(SongSettingsFault(&file, SimfileFormat::kSm, song),
+            "曲ﾌｧｲﾙに使えない文字「;」があります");
+}
+
+TEST(SongChanges, CompareNumbersAsTheFormatWritesThem) {
+  FileSongValues file;
+  file.bpm = 150.0000004;
+  file.offset = 0.0104;
+  SongSettings song;
+  song.bpm = 150;
+  song.offset = 0.0104;
+  EXPECT_EQ(ChangedSongFields(&file, SimfileFormat::kSm, song), std::vector<SongField>{});
+  song.offset = 0.0101;  // the same whole milliseconds in .dwi, not the same in .sm
+  EXPECT_EQ(ChangedSongFields(&file, SimfileFormat::kDwi, song), std::vector<SongField>{});
+  EXPECT_EQ(ChangedSongFields(&file, SimfileFormat::kSm, song),
+            std::vector<SongField>{SongField::kOffset});
+  file.bpm.reset();  // missing or unreadable: written
+  EXPECT_EQ(ChangedSongFields(&file, SimfileFormat::kDwi, song),
+            std::vector<SongField>{SongField::kBpm});
+}
+
+}  // namespace
+}  // namespace quillforge

@@ -1,0 +1,208 @@
+// Ctrl+E in the window, offscreen: the export dialog, the form with its check, and the file.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "formats/simfile_writer.h"
+#include "tests/support/temp_folder.h"
+#include "tests/ui/window_fixture.h"
+#include "ui/export_form.h"
+
+namespace quillforge {
+namespace {
+
+class ExportTest : public testing::WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    Show();
+  }
+
+  void CtrlE() {
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+      QKeyEvent event(type, Qt::Key_E, Qt::ControlModifier);
+      QApplication::sendEvent(window.get(), &event);
+    }
+  }
+
+  // Answers the export dialog with a name typed into it, after choosing the filter at index.
+  static std::function<void(QWidget*)> Choose(const QString& name, int filter) {
+    return [=](QWidget* modal) {
+      auto* dialog = qobject_cast<QFileDialog*>(modal);
+      ASSERT_NE(dialog, nullptr);
+      EXPECT_EQ(dialog->windowTitle(), "脚譜の書き出し");
+      auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
+      ASSERT_NE(types, nullptr);
+      ASSERT_EQ(types->count(), 3);
+      EXPECT_EQ(types->itemText(0), "StepMania (*.sm)");
+      EXPECT_EQ(types->itemText(1), "StepMania 5 (*.ssc)");
+      EXPECT_EQ(types->itemText(2), "DWI (*.dwi)");
+      // As the user does it: with the keyboard, which Qt reports as the user's choice.
+      while (types->currentIndex() < filter) QTest::keyClick(types, Qt::Key_Down);
+      while (types->currentIndex() > filter) QTest::keyClick(types, Qt::Key_Up);
+      auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+      ASSERT_NE(edit, nullptr);
+      edit->setText(name);
+      QTest::keyClick(edit, Qt::Key_Return);
+    };
+  }
+
+  static ExportForm* Form(QWidget* modal) {
+    auto* form = dynamic_cast<ExportForm*>(modal);
+    EXPECT_NE(form, nullptr);
+    return form;
+  }
+
+  static void ClickButton(QWidget* dialog, const QString& text) {
+    for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+      if (button->text() == text) return button->click();
+    }
+    ADD_FAILURE() << "no button " << text.toStdString();
+  }
+
+  testing::ModalAnswerer modals;
+  testing::TempFolder folder;
+};
+
+TEST_F(ExportTest, WritesTheTypedNameWithTheFiltersExtensionAfterTheFormChecksTheSettings) {
+  const std::string chart_path = folder.PathOf("My Song.vlk");
+  testing::TempFolder::Write(chart_path, "#001:4000\r\n#003:1000\r\n#004:0000\r\n");
+  window->document().Open(chart_path);
+  chart.measure.steps[1] = kDown;  // the measure in progress, #004, now with a sixteenth
+
+  modals.Then(Choose(QString::fromStdString(folder.PathOf("song")), 1));
+  modals.Then([](QWidget* modal) {
+    ExportForm* form = Form(modal);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->windowTitle(), "書き出しの設定");
+    // No file there yet: the chart file's name and the first values of this run.
+    EXPECT_EQ(form->title.text(), "My Song");
+    EXPECT_EQ(form->artist.text(), "");
+    EXPECT_EQ(form->bpm.text(), "120");
+    EXPECT_EQ(form->offset.text(), "0");
+    EXPECT_EQ(form->difficulty.currentText(), "Medium");
+    EXPECT_EQ(form->difficulty.count(), 5);
+    EXPECT_EQ(form->meter.value(), 1);
+    form->title.setText("Song: Remix");
+    form->artist.setText("Me");
+    form->bpm.setValue(150.5);
+    form->offset.setValue(-0.25);
+    form->difficulty.setCurrentIndex(3);
+    form->meter.setValue(9);
+    // Clicked once the answer has returned, so that the error box is the next modal window.
+    QMetaObject::invokeMethod(
+        form, [form] { ClickButton(form, "OK"); }, Qt::QueuedConnection);
+  });
+  modals.Then([](QWidget* modal) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), "ﾀｲﾄﾙに使えない文字「:」があります.");
+    QTest::keyClick(box, Qt::Key_Return);
+  });
+  modals.Then([](QWidget* modal) {
+    ExportForm* form = Form(modal);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->artist.text(), "Me");  // still as typed
+    form->title.setText("Song (Remix)");
+    ClickButton(form, "OK");
+  });
+  CtrlE();
+  EXPECT_EQ(modals.opened(), 4);
+
+  SongSettings expected;
+  expected.title = "Song (Remix)";
+  expected.artist = "Me";
+  expected.bpm = 150.5;
+  expected.offset = -0.25;
+  expected.difficulty = Difficulty::kHard;
+  expected.meter = 9;
+  EXPECT_EQ(
+      testing::TempFolder::Read(folder.PathOf("song.ssc")),
+      SimfileText(SimfileFormat::kSsc, expected,
+                  SongMeasuresFromChartLines({"#001:4000", "#003:1000", "#004:0200000000000000"})));
+  // The chart is as it was: nothing was appended to it.
+  EXPECT_EQ(chart.chart_lines, (ChartLines{"#001:4000", "#003:1000"}));
+  EXPECT_EQ(chart.measure.measure_no, 4);
+
+  // The next export proposes that file and fills the form from it; a difficulty the file has
+  // no chart of keeps the meter, one it has shows that chart's.
+  modals.Then([&](QWidget* modal) {
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->findChild<QLineEdit*>("fileNameEdit")->text(), "song.ssc");
+    EXPECT_EQ(dialog->directory().absolutePath(),
+              QDir(QString::fromStdString(folder.path().string())).absolutePath());
+    QTest::keyClick(dialog->findChild<QLineEdit*>("fileNameEdit"), Qt::Key_Return);
+  });
+  modals.Then([](QWidget* modal) {
+    ExportForm* form = Form(modal);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->title.text(), "Song (Remix)");
+    EXPECT_EQ(form->bpm.text(), "150.5");
+    EXPECT_EQ(form->offset.text(), "-0.25");
+    EXPECT_EQ(form->difficulty.currentText(), "Hard");
+    form->difficulty.setCurrentIndex(0);
+    form->meter.setValue(2);
+    form->difficulty.setCurrentIndex(3);
+    EXPECT_EQ(form->meter.value(), 9);
+    ClickButton(form, "ｷｬﾝｾﾙ");
+  });
+  const std::string before = testing::TempFolder::Read(folder.PathOf("song.ssc"));
+  CtrlE();
+  EXPECT_EQ(testing::TempFolder::Read(folder.PathOf("song.ssc")), before);
+  EXPECT_EQ(folder.Names(), (std::set<std::string>{"My Song.vlk", "song.ssc"}));
+}
+
+TEST_F(ExportTest, ATypedExtensionDecidesTheFormatAndDwiShowsItsDifficultyNames) {
+  modals.Then(Choose(QString::fromStdString(folder.PathOf("a.dwi")), 0));
+  modals.Then([](QWidget* modal) {
+    ExportForm* form = Form(modal);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->title.text(), "");  // a chart without a file
+    EXPECT_EQ(form->difficulty.itemText(0), "Beginner (BEGINNER)");
+    EXPECT_EQ(form->difficulty.itemText(1), "Easy (BASIC)");
+    EXPECT_EQ(form->difficulty.itemText(4), "Challenge (SMANIAC)");
+    QTest::keyClick(form, Qt::Key_Return);
+  });
+  CtrlE();
+  EXPECT_EQ(testing::TempFolder::Read(folder.PathOf("a.dwi")).substr(0, 9), "#TITLE:;\r");
+}
+
+TEST_F(ExportTest, ARefusedTargetShowsTheErrorBoxAndIsNeverWritten) {
+  const std::string target = folder.PathOf("old.sm");
+  testing::TempFolder::Write(target, "#TITLE:old\r\n#ARTIST:x;\r\n");
+  modals.Then(Choose(QString::fromStdString(target), 0));
+  modals.Then([&](QWidget* modal) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text().toStdString(),
+              "ﾌｧｲﾙ " + target + " の 1 行目: ﾀｸﾞ #TITLE が ; で終わっていません.");
+    QTest::keyClick(box, Qt::Key_Return);
+  });
+  CtrlE();
+  EXPECT_EQ(testing::TempFolder::Read(target), "#TITLE:old\r\n#ARTIST:x;\r\n");
+}
+
+TEST_F(ExportTest, ACancelledDialogWritesNothing) {
+  modals.Then([](QWidget* modal) { QMetaObject::invokeMethod(modal, "reject"); });
+  CtrlE();
+  EXPECT_TRUE(folder.Names().empty());
+  // E without Ctrl does nothing at all.
+  for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+    QKeyEvent event(type, Qt::Key_E, Qt::NoModifier);
+    QApplication::sendEvent(window.get(), &event);
+  }
+  EXPECT_EQ(modals.opened(), 1);
+}
+
+}  // namespace
+}  // namespace quillforge

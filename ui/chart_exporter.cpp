@@ -1,0 +1,52 @@
+// The export from the window: file dialog, form, document.
+#include "ui/chart_exporter.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <array>
+
+#include "document/chart_export.h"
+#include "ui/export_form.h"
+
+namespace quillforge {
+namespace {
+
+inline const QString kExportTitle = QStringLiteral("脚譜の書き出し");
+// Each filter shows the text before its last parentheses and lists the pattern inside them;
+// the order is that of kFilterFormats.
+inline const QStringList kExportFilters{QStringLiteral("StepMania (*.sm) (*.sm)"),
+                                        QStringLiteral("StepMania 5 (*.ssc) (*.ssc)"),
+                                        QStringLiteral("DWI (*.dwi) (*.dwi)")};
+constexpr std::array<SimfileFormat, 3> kFilterFormats{SimfileFormat::kSm, SimfileFormat::kSsc,
+                                                      SimfileFormat::kDwi};
+
+}  // namespace
+
+ChartExporter::ChartExporter() {
+  dialog.title = kExportTitle;
+  dialog.filters = kExportFilters;
+  dialog.adds_filter_extension = true;
+}
+
+void ChartExporter::Run(QWidget* parent, const ChartDocument& document) {
+  dialog.SetParent(parent);
+  if (!chosen_ && !document.file_path().empty()) {
+    const QFileInfo chart(QFile::decodeName(document.file_path().c_str()));
+    dialog.ProposeFile(chart.absolutePath() + "/" + chart.completeBaseName() + "." +
+                       QString::fromLatin1(FormatExtension(kFilterFormats[0]).data()));
+  }
+  const std::optional<std::string> path = dialog.Execute();
+  if (!path) return;
+  chosen_ = true;
+  const SimfileFormat format = FormatOfFileName(*path).value_or(
+      kFilterFormats[static_cast<std::size_t>(dialog.filter_index) % kFilterFormats.size()]);
+
+  std::optional<FileSongValues> file = ReadExportTarget(*path, format);
+  const SongSettings proposed = ProposedSongSettings(file, document.file_path(), last_used_);
+  ExportForm form(parent, format, proposed, std::move(file));
+  if (form.exec() != QDialog::Accepted) return;
+  last_used_ = form.settings();
+  document.Export(*path, format, last_used_);
+}
+
+}  // namespace quillforge

@@ -1,0 +1,117 @@
+// The export form's fields, filled from the proposal, and its check on OK.
+#include "ui/export_form.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QPushButton>
+
+#include "formats/song_changes.h"
+#include "platform/error_box.h"
+
+namespace quillforge {
+namespace {
+
+inline const QString kFormTitle = QStringLiteral("書き出しの設定");
+inline const QString kOffsetUnit = QStringLiteral(" (秒)");
+inline const QString kCancel = QStringLiteral("ｷｬﾝｾﾙ");
+// The files hold six decimals: the fields keep every one of them.
+constexpr int kDecimals = 6;
+constexpr double kSmallestBpm = 0.000001;
+constexpr double kLargestBpm = kBpmLimit - kSmallestBpm;
+// Wide enough for a title in Japanese.
+constexpr int kTextFieldWidth = 280;
+
+QString Label(std::string_view label) {
+  return QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size()));
+}
+
+QString Text(const std::string& text) {
+  return QString::fromStdString(text);
+}
+
+// "Easy", or "Easy (BASIC)" where the file names it otherwise.
+QString DifficultyItem(SimfileFormat format, Difficulty difficulty) {
+  QString item = Label(DifficultyName(difficulty));
+  if (format == SimfileFormat::kDwi) item += " (" + Label(DwiDifficultyName(difficulty)) + ")";
+  return item;
+}
+
+}  // namespace
+
+ExportForm::ExportForm(QWidget* parent, SimfileFormat format, const SongSettings& proposed,
+                       std::optional<FileSongValues> file)
+    : QDialog(parent),
+      bpm(kSmallestBpm, kLargestBpm, kDecimals, this),
+      offset(-kOffsetLimit, kOffsetLimit, kDecimals, this),
+      format_(format),
+      file_(std::move(file)) {
+  setWindowTitle(kFormTitle);
+  title.setObjectName("title");
+  artist.setObjectName("artist");
+  music.setObjectName("music");
+  bpm.setObjectName("bpm");
+  offset.setObjectName("offset");
+  difficulty.setObjectName("difficulty");
+  meter.setObjectName("meter");
+
+  title.setText(Text(proposed.title));
+  title.setMinimumWidth(kTextFieldWidth);
+  artist.setText(Text(proposed.artist));
+  music.setText(Text(proposed.music));
+  bpm.setValue(proposed.bpm);
+  offset.setValue(proposed.offset);
+  for (const Difficulty each : kDifficulties) difficulty.addItem(DifficultyItem(format, each));
+  difficulty.setCurrentIndex(static_cast<int>(proposed.difficulty));
+  meter.setRange(kLowestMeter, kHighestMeter);
+  meter.setValue(proposed.meter);
+  QObject::connect(&difficulty, &QComboBox::currentIndexChanged, this,
+                   [this] { ShowMeterOfFile(); });
+
+  auto* buttons = new QDialogButtonBox(this);
+  QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+  buttons->addButton(kCancel, QDialogButtonBox::RejectRole);
+  ok->setDefault(true);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+  auto* layout = new QFormLayout(this);
+  layout->addRow(Label(kTitleLabel), &title);
+  layout->addRow(Label(kArtistLabel), &artist);
+  layout->addRow(Label(kMusicLabel), &music);
+  layout->addRow(Label(kBpmLabel), &bpm);
+  layout->addRow(Label(kOffsetLabel) + kOffsetUnit, &offset);
+  layout->addRow(Label(kDifficultyLabel), &difficulty);
+  layout->addRow(Label(kMeterLabel), &meter);
+  layout->addRow(buttons);
+}
+
+SongSettings ExportForm::settings() const {
+  SongSettings song;
+  song.title = title.text().toStdString();
+  song.artist = artist.text().toStdString();
+  song.music = music.text().toStdString();
+  song.bpm = bpm.value();
+  song.offset = offset.value();
+  song.difficulty = kDifficulties[static_cast<std::size_t>(difficulty.currentIndex())];
+  song.meter = meter.value();
+  return song;
+}
+
+void ExportForm::done(int result) {
+  if (result == QDialog::Accepted) {
+    const FileSongValues* file = file_ ? &*file_ : nullptr;
+    if (const auto fault = SongSettingsFault(file, format_, settings())) {
+      platform::ShowErrorBox(this, *fault);
+      return;
+    }
+  }
+  QDialog::done(result);
+}
+
+void ExportForm::ShowMeterOfFile() {
+  if (!file_) return;
+  const auto found = file_->meters.find(settings().difficulty);
+  if (found != file_->meters.end()) meter.setValue(found->second);
+}
+
+}  // namespace quillforge
