@@ -18,7 +18,9 @@ struct Edit {
 };
 
 std::string TagText(std::string_view name, std::string_view value) {
-  return "#" + std::string(name) + ":" + std::string(value) + ";";
+  std::string text = "#";
+  text.append(name).append(":").append(value).append(";");
+  return text;
 }
 
 // Whether a #BPMS entry reads as "beat=bpm": then it holds only digits, signs, points,
@@ -40,7 +42,7 @@ std::string NewBpms(const Tag& existing, SimfileFormat format, const SongSetting
   while (!rest.empty()) {
     const std::size_t next = rest.find(',');
     const std::string_view pair = TrimBlanks(rest.substr(0, next));
-    if (IsBpmChange(pair)) value += "," + std::string(pair);
+    if (IsBpmChange(pair)) value.append(",").append(pair);
     rest = next == std::string_view::npos ? std::string_view() : rest.substr(next + 1);
   }
   return value;
