@@ -1,12 +1,9 @@
 // The chart file reader: the line grammar's faults as the user reads them, and the file access.
 #include "storage/chart_file_reader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <filesystem>
+
+#include "storage/text_file_reader.h"
 
 namespace quillforge {
 namespace {
@@ -45,21 +42,6 @@ ChartFileError TooLarge(const std::string& path) {
   return ChartFileError("ﾌｧｲﾙ " + FullPath(path) + " は大きすぎます (64 MiB まで)");
 }
 
-// Closes the descriptor however the read ends.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
 }  // namespace
 
 ChartLines ParseChartFileText(std::string_view text, const std::string& path) {
@@ -86,27 +68,11 @@ ChartLines ParseChartFileText(std::string_view text, const std::string& path) {
 }
 
 ChartLines ReadChartFile(const std::string& path) {
-  // Non-blocking, so that a FIFO cannot hold the editor up before it is refused.
-  const Descriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  struct stat info {};
-  if (file.get() < 0 || fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-    throw CannotOpen(path);
+  std::variant<std::string, TextFileFault> text = ReadTextFile(path, kLargestChartFile);
+  if (const auto* fault = std::get_if<TextFileFault>(&text)) {
+    throw *fault == TextFileFault::kTooLarge ? TooLarge(path) : CannotOpen(path);
   }
-  if (info.st_size > kLargestChartFile) throw TooLarge(path);
-  // One byte more than the file holds, so that the end shows without growing the buffer.
-  std::string text(static_cast<std::size_t>(info.st_size) + 1, '\0');
-  std::size_t filled = 0;
-  while (true) {
-    if (filled == text.size()) text.resize(text.size() * 2);  // the file grew meanwhile
-    const ssize_t got = read(file.get(), text.data() + filled, text.size() - filled);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) throw CannotOpen(path);
-    if (got == 0) break;
-    filled += static_cast<std::size_t>(got);
-    if (static_cast<std::int64_t>(filled) > kLargestChartFile) throw TooLarge(path);
-  }
-  text.resize(filled);
-  return ParseChartFileText(text, FullPath(path));
+  return ParseChartFileText(std::get<std::string>(text), FullPath(path));
 }
 
 }  // namespace quillforge
