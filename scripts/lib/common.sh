@@ -29,13 +29,29 @@ qf_ensure_packages() {
     "${missing[@]}"
 }
 
-# Configures (once) and builds the folder $1 below the project; further arguments go to the
-# configure step.
+# Whether the CMake cache of folder $1 already holds each of the settings that follow
+# (-DNAME=VALUE).
+qf_cache_has() {
+  local cache="$1/CMakeCache.txt"
+  shift
+  local setting name value
+  for setting in "$@"; do
+    setting="${setting#-D}"
+    name="${setting%%=*}"
+    value="${setting#*=}"
+    grep -qx "$name:[A-Z]*=$value" "$cache" 2>/dev/null || return 1
+  done
+}
+
+# Configures the folder $1 below the project (again when a setting is not in its cache yet) and
+# builds it; further arguments are settings for the configure step. Our builds stop on any
+# compiler warning.
 qf_build() {
   local dir="$QF_ROOT/$1"
   shift
-  if [ ! -f "$dir/build.ninja" ]; then
-    cmake -S "$QF_ROOT" -B "$dir" -G Ninja "$@"
+  local settings=(-DQUILLFORGE_WERROR=ON "$@")
+  if [ ! -f "$dir/build.ninja" ] || ! qf_cache_has "$dir" "${settings[@]}"; then
+    cmake -S "$QF_ROOT" -B "$dir" -G Ninja "${settings[@]}"
   fi
   cmake --build "$dir"
 }

@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QImage>
 #include <functional>
-#include <string>
 
 #include "tests/ui/window_fixture.h"
 #include "ui/layout.h"
@@ -68,19 +67,17 @@ struct ExpectedFrame {
 ::testing::AssertionResult MatchesOutsideLabel(const QImage& actual, const QImage& expected) {
   if (actual.size() != expected.size()) return ::testing::AssertionFailure() << "size differs";
   int wrong = 0;
-  std::string first;
+  QPoint first;
   for (int y = 0; y < expected.height(); ++y) {
     for (int x = 0; x < expected.width(); ++x) {
       if (InLabelBox(x, y) || actual.pixel(x, y) == expected.pixel(x, y)) continue;
-      if (wrong++ == 0) {
-        first = "(" + std::to_string(x) + ", " + std::to_string(y) + ") is " +
-                std::to_string(actual.pixel(x, y)) + ", expected " +
-                std::to_string(expected.pixel(x, y));
-      }
+      if (wrong++ == 0) first = QPoint(x, y);
     }
   }
   if (wrong == 0) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << wrong << " pixels differ, first " << first;
+  return ::testing::AssertionFailure() << wrong << " pixels differ, first (" << first.x() << ", "
+                                       << first.y() << ") is " << actual.pixel(first) << ", expected "
+                                       << expected.pixel(first);
 }
 
 QImage LabelBox(const QImage& frame) {
