@@ -1,6 +1,7 @@
 // The save dialog on QFileDialog.
 #include "platform/save_dialog.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -21,18 +22,27 @@ int FilterIndexOf(const QStringList& filters, const QString& selected) {
 
 }  // namespace
 
+SaveDialog::~SaveDialog() {
+  delete dialog_;
+}
+
 std::optional<std::string> SaveDialog::Execute() {
-  QFileDialog dialog(parent_, title);
-  dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite |
-                    QFileDialog::HideNameFilterDetails);
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setFileMode(QFileDialog::AnyFile);
+  if (!dialog_) {
+    dialog_ = new QFileDialog(parent_);
+    dialog_->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite |
+                        QFileDialog::HideNameFilterDetails);
+    dialog_->setAcceptMode(QFileDialog::AcceptSave);
+    dialog_->setFileMode(QFileDialog::AnyFile);
+  }
+  QFileDialog& dialog = *dialog_;
+  dialog.setWindowTitle(title);
   dialog.setNameFilters(filters);
   if (filter_index >= 0 && filter_index < filters.size()) {
     dialog.selectNameFilter(filters[filter_index]);
   }
+  // Whatever was done in a cancelled run is forgotten.
   const QFileInfo last(file_name);
-  if (last.isAbsolute()) dialog.setDirectory(last.absolutePath());
+  dialog.setDirectory(last.isAbsolute() ? last.absolutePath() : QDir::currentPath());
   dialog.selectFile(last.fileName());
 
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
