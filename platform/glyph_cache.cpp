@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/application.h"
+
 namespace quillforge::platform {
 namespace {
 
@@ -27,7 +29,8 @@ constexpr quint32 Blend(quint32 target, quint32 color, quint32 alpha) {
 
 }  // namespace
 
-GlyphCache::GlyphCache(const QFont& font) : font_(font), raw_font_(QRawFont::fromFont(font)) {
+GlyphCache::GlyphCache(const QFont& font)
+    : font_((WaitForFontDatabase(), font)), raw_font_(QRawFont::fromFont(font)) {
   const QFontMetrics metrics(font_);
   ascent_ = metrics.ascent();
   height_ = metrics.height();

@@ -5,7 +5,7 @@ QF_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 
 # What the editor needs to build and run.
 QF_BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev libx11-dev
-  qt6-translations-l10n fonts-ipafont-gothic libgtest-dev libgmock-dev libbenchmark-dev)
+  libfontconfig-dev qt6-translations-l10n fonts-ipafont-gothic libgtest-dev libgmock-dev libbenchmark-dev)
 # What the tests need on top: a real X server, a window manager and the tools that drive them.
 QF_TEST_PACKAGES=(xvfb xauth xdotool xclip x11-utils x11-xserver-utils imagemagick openbox)
 
