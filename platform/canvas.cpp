@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/application.h"
+
 namespace quillforge::platform {
 
 void CopyPixels(QImage& dest, QPoint dest_at, const QImage& source, const QRect& source_rect) {
@@ -69,7 +71,10 @@ void Canvas::FillRect(const QRect& rect) {
 
 void Canvas::TextOut(QPoint at, const QString& text) {
   drawn_ = true;
-  if (!glyphs_) glyphs_ = std::make_unique<GlyphCache>(font_);
+  if (!glyphs_) {
+    WaitForFontDatabase();  // the first text of the program, where the start loads it
+    glyphs_ = std::make_unique<GlyphCache>(font_);
+  }
   if (glyphs_->Draw(*target_, at, text, font_color_, brush_color_)) return;
   const QFontMetrics metrics(font_);
   QPainter painter(target_);

@@ -8,8 +8,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/application.h"
-
 namespace quillforge::platform {
 namespace {
 
@@ -29,8 +27,7 @@ constexpr quint32 Blend(quint32 target, quint32 color, quint32 alpha) {
 
 }  // namespace
 
-GlyphCache::GlyphCache(const QFont& font)
-    : font_((WaitForFontDatabase(), font)), raw_font_(QRawFont::fromFont(font)) {
+GlyphCache::GlyphCache(const QFont& font) : font_(font), raw_font_(QRawFont::fromFont(font)) {
   const QFontMetrics metrics(font_);
   ascent_ = metrics.ascent();
   height_ = metrics.height();
