@@ -68,7 +68,7 @@ BENCHMARK_CAPTURE(BM_DrawFrame, empty, &EmptyMeasure);
 BENCHMARK_CAPTURE(BM_DrawFrame, full, &FullMeasure);
 BENCHMARK_CAPTURE(BM_DrawFrame, credits, &Credits);
 
-// The part of every frame that is not a copy: the label, written with Qt's text engine.
+// The label alone: the cell filled and the glyphs, kept since the first frame, blended over it.
 void BM_LabelText(benchmark::State& state) {
   FrameFixture fixture(&EmptyMeasure);
   platform::Canvas& window = fixture.window().WindowCanvas();

@@ -1,9 +1,11 @@
 // The application object: start-up guard and program-wide settings.
 #include "platform/application.h"
 
+#include <fontconfig/fontconfig.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLibraryInfo>
@@ -11,7 +13,9 @@
 #include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace quillforge::platform {
@@ -25,6 +29,13 @@ struct HeldMessage {
 
 std::string program_name = "quillforge";
 std::vector<HeldMessage>* held_messages = nullptr;
+// Loads the font database on a second thread during the start (see BeginApplicationStart).
+struct FontLoader {
+  std::promise<void> application_exists;
+  bool released = false;
+  std::thread thread;
+};
+FontLoader* font_loader = nullptr;
 
 [[noreturn]] void ExitWithoutDisplay() {
   const char* display = std::getenv("DISPLAY");
@@ -60,9 +71,31 @@ void BeginApplicationStart(const char* program) {
   held_messages = new std::vector<HeldMessage>();
   qInstallMessageHandler(StartUpMessageHandler);
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
+  // The first text needs the font database: fontconfig's configuration and font list (XML files
+  // and caches), then Qt's database built from them, most of what the first frame waits for
+  // beyond a bare window. Nothing else of the start needs them, so they load meanwhile: the
+  // configuration at once, Qt's database as soon as the application exists.
+  font_loader = new FontLoader;
+  font_loader->thread = std::thread([ready = font_loader->application_exists.get_future()] {
+    FcInit();
+    ready.wait();
+    QFontDatabase::families();
+  });
+}
+
+void WaitForFontDatabase() {
+  if (font_loader == nullptr) return;
+  if (!font_loader->released) font_loader->application_exists.set_value();
+  font_loader->thread.join();
+  delete font_loader;
+  font_loader = nullptr;
 }
 
 void EndApplicationStart() {
+  if (font_loader != nullptr && !font_loader->released) {
+    font_loader->released = true;
+    font_loader->application_exists.set_value();
+  }
   qInstallMessageHandler(nullptr);
   if (held_messages == nullptr) return;
   for (const HeldMessage& message : *held_messages) {

@@ -1,10 +1,13 @@
-// The canvas operations: memory copies for pictures, a painter only for text.
+// The canvas operations: memory copies for pictures, kept glyphs for text.
 #include "platform/canvas.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+
+#include "platform/application.h"
 
 namespace quillforge::platform {
 
@@ -35,7 +38,9 @@ void CopyPixels(QImage& dest, QPoint dest_at, const QImage& source, const QRect&
 
 void Canvas::SetFont(const QFont& font) {
   font_ = font;
-  metrics_ = QFontMetrics(font_);
+  // The platform's text output places characters by their advances, without kerning.
+  font_.setKerning(false);
+  glyphs_.reset();
 }
 
 void Canvas::SetFontSize(int points, int pixels_per_inch) {
@@ -65,13 +70,19 @@ void Canvas::FillRect(const QRect& rect) {
 }
 
 void Canvas::TextOut(QPoint at, const QString& text) {
+  drawn_ = true;
+  if (!glyphs_) {
+    WaitForFontDatabase();  // the first text of the program, where the start loads it
+    glyphs_ = std::make_unique<GlyphCache>(font_);
+  }
+  if (glyphs_->Draw(*target_, at, text, font_color_, brush_color_)) return;
+  const QFontMetrics metrics(font_);
   QPainter painter(target_);
-  painter.fillRect(QRect(at, QSize(metrics_.horizontalAdvance(text), metrics_.height())),
+  painter.fillRect(QRect(at, QSize(metrics.horizontalAdvance(text), metrics.height())),
                    QColor::fromRgb(brush_color_));
   painter.setFont(font_);
   painter.setPen(QColor::fromRgb(font_color_));
-  painter.drawText(QPoint(at.x(), at.y() + metrics_.ascent()), text);
-  drawn_ = true;
+  painter.drawText(QPoint(at.x(), at.y() + metrics.ascent()), text);
 }
 
 }  // namespace quillforge::platform

@@ -3,11 +3,13 @@
 #pragma once
 
 #include <QFont>
-#include <QFontMetrics>
 #include <QImage>
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <memory>
+
+#include "platform/glyph_cache.h"
 
 namespace quillforge::platform {
 
@@ -32,7 +34,7 @@ class Canvas {
   void CopyRect(const QRect& dest_rect, const QImage& source, const QRect& source_rect);
   void FillRect(const QRect& rect);
   // The point is the top-left corner of the text cell, which is filled with the brush colour;
-  // the glyphs take the font colour.
+  // the glyphs take the font colour. The glyphs are rendered once and kept (see GlyphCache).
   void TextOut(QPoint at, const QString& text);
 
   // Drawing done directly on image() reports itself here.
@@ -49,7 +51,8 @@ class Canvas {
   QRgb brush_color_ = 0xffffffffu;
   QRgb font_color_ = 0xff000000u;
   QFont font_;
-  QFontMetrics metrics_{font_};
+  // Made at the first text after a font change, so that setting a font costs nothing.
+  std::unique_ptr<GlyphCache> glyphs_;
   bool drawn_ = false;
 };
 

@@ -1,5 +1,8 @@
-// Masked drawing as a branch-free select, four pixels at a time, over each row's opaque span.
+// Masked drawing: stores through a mask where the processor has them, else a branch-free
+// select, four pixels at a time, over each row's opaque span.
 #include "platform/image_list.h"
+
+#include <immintrin.h>
 
 #include <QRect>
 #include <algorithm>
@@ -23,6 +26,27 @@ void SelectRow(quint32* target, const quint32* color, const quint32* opaque, int
     std::memcpy(target + x, &t, sizeof t);
   }
   for (; x < count; ++x) target[x] = color[x] | (target[x] & ~opaque[x]);
+}
+
+constexpr int kMaskedRun = 16;
+
+bool CanStoreMasked() {
+  static const bool supported = __builtin_cpu_supports("avx512f");
+  return supported;
+}
+
+// Each run of 16 pixels of each row: the opaque ones stored through the run's mask.
+__attribute__((target("avx512f"))) void StoreMaskedRows(uchar* target, qsizetype stride,
+                                                         const quint32* colors,
+                                                         const quint16* masks, int runs,
+                                                         int rows) {
+  for (int y = 0; y < rows; ++y, target += stride) {
+    auto* row = reinterpret_cast<int*>(target);
+    for (int run = 0; run < runs; ++run, colors += kMaskedRun, ++masks) {
+      if (*masks == 0) continue;
+      _mm512_mask_storeu_epi32(row + run * kMaskedRun, *masks, _mm512_loadu_si512(colors));
+    }
+  }
 }
 
 }  // namespace
@@ -50,6 +74,15 @@ void ImageList::SetStrip(const QImage& strip) {
       }
     }
   }
+  masks_.clear();
+  if (width_ % kMaskedRun != 0 || !CanStoreMasked()) return;
+  for (std::size_t run = 0; run < pixels; run += kMaskedRun) {
+    quint16 mask = 0;
+    for (int x = 0; x < kMaskedRun; ++x) {
+      if (opaque_[run + x] != 0) mask |= static_cast<quint16>(1u << x);
+    }
+    masks_.push_back(mask);
+  }
 }
 
 void ImageList::Draw(Canvas& canvas, int index, QPoint at) const {
@@ -63,6 +96,14 @@ void ImageList::Draw(Canvas& canvas, int index, QPoint at) const {
   const std::size_t image_base = static_cast<std::size_t>(index) * width_ * height_;
   const qsizetype stride = target.bytesPerLine();
   uchar* bits = target.bits();
+  canvas.MarkDrawn();
+  if (!masks_.empty() && to.size() == QSize(width_, height_)) {
+    const std::size_t runs_per_row = static_cast<std::size_t>(width_ / kMaskedRun);
+    StoreMaskedRows(bits + at.y() * stride + at.x() * 4, stride, colors_.data() + image_base,
+                    masks_.data() + static_cast<std::size_t>(index) * height_ * runs_per_row,
+                    width_ / kMaskedRun, height_);
+    return;
+  }
   for (int y = to.top(); y <= to.bottom(); ++y) {
     const int image_y = y - at.y();
     const Span span = spans_[static_cast<std::size_t>(index) * height_ + image_y];
@@ -73,7 +114,6 @@ void ImageList::Draw(Canvas& canvas, int index, QPoint at) const {
     auto* row = reinterpret_cast<quint32*>(bits + y * stride) + at.x() + first;
     SelectRow(row, colors_.data() + from, opaque_.data() + from, last - first);
   }
-  canvas.MarkDrawn();
 }
 
 }  // namespace quillforge::platform

@@ -33,6 +33,10 @@ class ImageList {
     int last;
   };
   std::vector<Span> spans_;
+  // Per image row, for each run of 16 pixels: one bit per opaque pixel. Filled when the width is
+  // a multiple of 16 and the processor stores 16 pixels through such a mask (AVX-512), so that an
+  // image inside the canvas is drawn without reading or writing its transparent pixels.
+  std::vector<quint16> masks_;
 };
 
 }  // namespace quillforge::platform

@@ -28,8 +28,12 @@ bool AskOkCancel(QWidget* parent, MessageKind kind, const QString& message) {
   ScreenCentredBox box(confirmation ? QMessageBox::Question : QMessageBox::Warning,
                        confirmation ? QStringLiteral("確認") : QStringLiteral("警告"), message,
                        QMessageBox::NoButton, parent);
-  QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-  QPushButton* cancel = box.addButton(QStringLiteral("ｷｬﾝｾﾙ"), QMessageBox::RejectRole);
+  // "OK" left of "ｷｬﾝｾﾙ" on every desktop and in every style. A button box orders buttons of
+  // different roles as the desktop's layout says (GNOME's puts the cancelling one first), and
+  // buttons of one role in the order they were added; the answer comes from the button clicked.
+  box.setLayoutDirection(Qt::LeftToRight);
+  QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::ActionRole);
+  QPushButton* cancel = box.addButton(QStringLiteral("ｷｬﾝｾﾙ"), QMessageBox::ActionRole);
   box.setDefaultButton(ok);
   box.setEscapeButton(cancel);
   box.exec();

@@ -33,6 +33,10 @@ QString PatternExtension(const QString& pattern) {
 
 }  // namespace
 
+SaveDialog::~SaveDialog() {
+  delete dialog_;
+}
+
 void SaveDialog::ProposeFile(const QString& path) {
   file_name = QFileInfo(path).absoluteFilePath();
   const QString name = QFileInfo(path).fileName();
@@ -44,30 +48,33 @@ void SaveDialog::ProposeFile(const QString& path) {
   }
 }
 
+void SaveDialog::UseExtensionOf(int index) {
+  if (adds_filter_extension && index >= 0 && index < filters.size()) {
+    dialog_->setDefaultSuffix(PatternExtension(ListedPattern(filters[index])));
+  }
+}
+
 std::optional<std::string> SaveDialog::Execute() {
-  QFileDialog dialog(parent_, title);
-  dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite |
-                    QFileDialog::HideNameFilterDetails);
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setFileMode(QFileDialog::AnyFile);
+  if (!dialog_) {
+    dialog_ = new QFileDialog(parent_);
+    dialog_->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite |
+                        QFileDialog::HideNameFilterDetails);
+    dialog_->setAcceptMode(QFileDialog::AcceptSave);
+    dialog_->setFileMode(QFileDialog::AnyFile);
+    QObject::connect(dialog_, &QFileDialog::filterSelected, dialog_, [this](const QString& selected) {
+      UseExtensionOf(FilterIndexOf(filters, selected));
+    });
+  }
+  QFileDialog& dialog = *dialog_;
+  dialog.setWindowTitle(title);
   dialog.setNameFilters(filters);
   if (filter_index >= 0 && filter_index < filters.size()) {
     dialog.selectNameFilter(filters[filter_index]);
   }
-  if (adds_filter_extension) {
-    const auto use_extension_of = [this, &dialog](int index) {
-      if (index >= 0 && index < filters.size()) {
-        dialog.setDefaultSuffix(PatternExtension(ListedPattern(filters[index])));
-      }
-    };
-    use_extension_of(filter_index);
-    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
-                     [this, use_extension_of](const QString& selected) {
-                       use_extension_of(FilterIndexOf(filters, selected));
-                     });
-  }
+  UseExtensionOf(filter_index);
+  // Whatever was done in a cancelled run is forgotten.
   const QFileInfo last(file_name);
-  if (last.isAbsolute()) dialog.setDirectory(last.absolutePath());
+  dialog.setDirectory(last.isAbsolute() ? last.absolutePath() : QDir::currentPath());
   dialog.selectFile(last.fileName());
 
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;

@@ -1,11 +1,13 @@
 // The save dialog: asks for the file to save to and remembers the last confirmed choice.
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
 #include "model/save_services.h"
 
+class QFileDialog;
 class QWidget;
 
 namespace quillforge::platform {
@@ -15,6 +17,11 @@ namespace quillforge::platform {
 // Overwrites without a question and, unless told to, adds no extension.
 class SaveDialog : public SaveFileDialog {
  public:
+  SaveDialog() = default;
+  SaveDialog(const SaveDialog&) = delete;
+  SaveDialog& operator=(const SaveDialog&) = delete;
+  ~SaveDialog() override;
+
   QString title;
   // The last confirmed full path; before that the name to propose.
   QString file_name;
@@ -31,10 +38,17 @@ class SaveDialog : public SaveFileDialog {
   void ProposeFile(const QString& path);
 
   // The full path chosen, in the local file-name encoding; a cancel leaves everything as it was.
+  // The dialog opens in the folder of the last confirmed path, before that in the current one.
   std::optional<std::string> Execute() override;
 
  private:
+  // Gives names typed without an extension the extension of filter `index`, where asked to.
+  void UseExtensionOf(int index);
+
   QWidget* parent_ = nullptr;
+  // One Qt dialog from the first run on, owned by the parent: a new one each time renders its
+  // icons anew into Qt's pixmap cache (about 20 kB an opening, up to the cache's 10 MB).
+  QPointer<QFileDialog> dialog_;
 };
 
 }  // namespace quillforge::platform

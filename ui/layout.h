@@ -215,5 +215,11 @@ static_assert(credits::ArrowBox(0).left == credits::kArrowSpan.left &&
               credits::ArrowBox(0).bottom == credits::kArrowSpan.bottom);
 static_assert(background::BeatBlueHalf(background::kBeatCount).bottom ==
               background::kBottomSeparator.top);
+// The strip restored under row 16 starts on the grid's light lower border line and covers every
+// pixel that row 16's arrows paint from there down.
+static_assert(kBottomStrip.top == background::kFrameLightBottom.top &&
+              kBottomStrip.bottom > RowTop(kLastRow) + arrow_image::kLastInk &&
+              kBottomStrip.left <= kArrowColumnX.front() + arrow_image::kFirstInk &&
+              kBottomStrip.right > kArrowColumnX.back() + arrow_image::kLastInk);
 
 }  // namespace quillforge::layout

@@ -5,7 +5,8 @@ QF_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 
 # What the editor needs to build and run.
 QF_BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev libx11-dev
-  zlib1g-dev qt6-translations-l10n fonts-ipafont-gothic libgtest-dev libgmock-dev libbenchmark-dev)
+  zlib1g-dev libfontconfig-dev qt6-translations-l10n fonts-ipafont-gothic libgtest-dev libgmock-dev
+  libbenchmark-dev)
 # What building the Debian package needs on top: dpkg-buildflags, dpkg-shlibdeps, and file (which
 # CPack asks what each installed file is).
 QF_PACKAGE_PACKAGES=(dpkg-dev file)
@@ -36,13 +37,29 @@ qf_ensure_packages() {
     "${missing[@]}"
 }
 
-# Configures (once) and builds the folder $1 below the project; further arguments go to the
-# configure step.
+# Whether the CMake cache of folder $1 already holds each of the settings that follow
+# (-DNAME=VALUE).
+qf_cache_has() {
+  local cache="$1/CMakeCache.txt"
+  shift
+  local setting name value
+  for setting in "$@"; do
+    setting="${setting#-D}"
+    name="${setting%%=*}"
+    value="${setting#*=}"
+    grep -qx "$name:[A-Z]*=$value" "$cache" 2>/dev/null || return 1
+  done
+}
+
+# Configures the folder $1 below the project (again when a setting is not in its cache yet) and
+# builds it; further arguments are settings for the configure step. Our builds stop on any
+# compiler warning.
 qf_build() {
   local dir="$QF_ROOT/$1"
   shift
-  if [ ! -f "$dir/build.ninja" ]; then
-    cmake -S "$QF_ROOT" -B "$dir" -G Ninja "$@"
+  local settings=(-DQUILLFORGE_WERROR=ON "$@")
+  if [ ! -f "$dir/build.ninja" ] || ! qf_cache_has "$dir" "${settings[@]}"; then
+    cmake -S "$QF_ROOT" -B "$dir" -G Ninja "${settings[@]}"
   fi
   cmake --build "$dir"
 }

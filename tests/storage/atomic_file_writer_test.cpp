@@ -28,6 +28,11 @@ class ChartFileTest : public ::testing::Test {
   static void Write(const std::string& path, const std::string& content) {
     testing::TempFolder::Write(path, content);
   }
+  static mode_t ModeOf(const std::string& path) {
+    struct stat info {};
+    EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
+    return info.st_mode & 07777;
+  }
   std::set<std::string> Names() const { return temp_.Names(); }
 
   // Saves the chart through the real writer, as the "save" button does.
@@ -41,16 +46,22 @@ class ChartFileTest : public ::testing::Test {
   const fs::path& folder_ = temp_.path();
 };
 
-TEST_F(ChartFileTest, WritesExactlyTheLinesWithCrLf) {
+// A new file gets what a plain create gives it: 0666 less the umask.
+TEST_F(ChartFileTest, WritesExactlyTheLinesWithCrLfToANewFileWithTheUmasksMode) {
+  const mode_t old_umask = umask(022);
   Chart fresh;
   Save(fresh, PathOf("one.txt"));
   EXPECT_EQ(Read(PathOf("one.txt")), "#001:0000\r\n");
+  EXPECT_EQ(ModeOf(PathOf("one.txt")), 0644u);
 
+  umask(027);
   Chart edited;
   edited.measure.PutStep(kUp, false);
   edited.CommitMeasure();
   Save(edited, PathOf("two.vlk"));
+  umask(old_umask);
   EXPECT_EQ(Read(PathOf("two.vlk")), "#001:4000\r\n#002:0000\r\n");
+  EXPECT_EQ(ModeOf(PathOf("two.vlk")), 0640u);
   EXPECT_EQ(Names(), (std::set<std::string>{"one.txt", "two.vlk"}));
 }
 
@@ -61,9 +72,7 @@ TEST_F(ChartFileTest, ReplacesALongerFileWholeAndKeepsItsPermissions) {
   Chart chart;
   Save(chart, path);
   EXPECT_EQ(Read(path), "#001:0000\r\n");
-  struct stat info {};
-  ASSERT_EQ(stat(path.c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  EXPECT_EQ(ModeOf(path), 0640u);
   EXPECT_EQ(Names(), std::set<std::string>{"chart"});
 }
 

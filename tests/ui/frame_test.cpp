@@ -4,8 +4,8 @@
 #include <QApplication>
 #include <QImage>
 #include <functional>
-#include <string>
 
+#include "platform/image_list.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/layout.h"
 
@@ -68,19 +68,17 @@ struct ExpectedFrame {
 ::testing::AssertionResult MatchesOutsideLabel(const QImage& actual, const QImage& expected) {
   if (actual.size() != expected.size()) return ::testing::AssertionFailure() << "size differs";
   int wrong = 0;
-  std::string first;
+  QPoint first;
   for (int y = 0; y < expected.height(); ++y) {
     for (int x = 0; x < expected.width(); ++x) {
       if (InLabelBox(x, y) || actual.pixel(x, y) == expected.pixel(x, y)) continue;
-      if (wrong++ == 0) {
-        first = "(" + std::to_string(x) + ", " + std::to_string(y) + ") is " +
-                std::to_string(actual.pixel(x, y)) + ", expected " +
-                std::to_string(expected.pixel(x, y));
-      }
+      if (wrong++ == 0) first = QPoint(x, y);
     }
   }
   if (wrong == 0) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << wrong << " pixels differ, first " << first;
+  return ::testing::AssertionFailure() << wrong << " pixels differ, first (" << first.x() << ", "
+                                       << first.y() << ") is " << actual.pixel(first) << ", expected "
+                                       << expected.pixel(first);
 }
 
 QImage LabelBox(const QImage& frame) {
@@ -197,6 +195,33 @@ TEST_F(FrameTest, PaintRequestRecomposesTheFrame) {
   expected.Arrow(3, 3);
   expected.Cursor(1);
   EXPECT_TRUE(MatchesOutsideLabel(Screen(), expected.image));
+}
+
+// Inside the canvas an arrow may be stored through masks of whole runs of pixels; cut at its edges
+// it is drawn pixel row by row. Both give each opaque pixel of the image and leave the others.
+TEST(ArrowImages, DrawOnlyTheirOpaquePixelsWholeOrCutAtTheEdges) {
+  const QImage strip = QImage(":/assets/arrows.png").convertToFormat(QImage::Format_ARGB32);
+  platform::ImageList arrows(layout::kArrowSize, layout::kArrowSize);
+  arrows.SetStrip(strip);
+  const QPoint places[] = {{10, 6}, {-9, 3}, {40, -20}, {55, 30}, {-31, -31}, {70, 70}};
+  for (int index = 0; index < layout::kArrowCount; ++index) {
+    for (const QPoint at : places) {
+      QImage canvas_image(72, 48, QImage::Format_RGB32);
+      canvas_image.fill(qRgb(10, 200, 30));
+      QImage expected = canvas_image;
+      for (int y = 0; y < layout::kArrowSize; ++y) {
+        for (int x = 0; x < layout::kArrowSize; ++x) {
+          const QRgb pixel = strip.pixel(index * layout::kArrowSize + x, y);
+          if (qAlpha(pixel) != 0 && expected.rect().contains(at.x() + x, at.y() + y)) {
+            expected.setPixel(at.x() + x, at.y() + y, pixel | 0xff000000u);
+          }
+        }
+      }
+      platform::Canvas canvas(&canvas_image);
+      arrows.Draw(canvas, index, at);
+      EXPECT_EQ(canvas_image, expected) << index << " at " << at.x() << ", " << at.y();
+    }
+  }
 }
 
 }  // namespace

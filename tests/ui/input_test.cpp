@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -199,7 +200,7 @@ TEST_F(InputTest, NewBoxOffersOkThenCancelWithOkAsDefault) {
   EXPECT_EQ(chart.measure.measure_no, 1);
 }
 
-TEST_F(InputTest, SaveWritesTheTypedNameAndRemembersIt) {
+TEST_F(InputTest, SaveWritesTheTypedNameAndRemembersItAndTheFilter) {
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
   const QString path = folder.filePath("chart");
@@ -215,6 +216,9 @@ TEST_F(InputTest, SaveWritesTheTypedNameAndRemembersIt) {
     auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(name->text(), "newfile.txt");
+    auto* filters = dialog->findChild<QComboBox*>("fileTypeCombo");
+    ASSERT_NE(filters, nullptr);
+    QTest::keyClick(filters, Qt::Key_Down);  // the second filter, as the user picks it
     name->setText(path);
     QTest::keyClick(name, Qt::Key_Return);
   });
@@ -235,6 +239,8 @@ TEST_F(InputTest, SaveWritesTheTypedNameAndRemembersIt) {
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->directory().absolutePath(), QDir(folder.path()).absolutePath());
     EXPECT_EQ(dialog->findChild<QLineEdit*>("fileNameEdit")->text(), "chart");
+    // Qt reports the chosen filter shortened; the dialog still finds it among its filters.
+    EXPECT_EQ(dialog->selectedNameFilter(), "VELK脚譜 (*.VLK)");
     dialog->reject();
   });
   Click(Qt::LeftButton, {180, 80});

@@ -21,16 +21,23 @@ namespace quillforge::testing {
 
 // Answers the modal widgets that open, in order, from inside their own event loops. A modal
 // widget that no answer was queued for is rejected and fails the test, so no test can hang.
-class ModalAnswerer {
+class ModalAnswerer : public QObject {
  public:
   ModalAnswerer() {
     timer_.setInterval(5);
     QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
     timer_.start();
+    qApp->installEventFilter(this);
   }
-  ~ModalAnswerer() {
+  ~ModalAnswerer() override {
+    qApp->removeEventFilter(this);
     timer_.stop();
     EXPECT_TRUE(answers_.empty()) << answers_.size() << " modal box(es) never opened";
+  }
+  // A dialog that is kept between its runs opens anew each time it is shown.
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && watched == last_) last_ = nullptr;
+    return false;
   }
   void Then(std::function<void(QWidget*)> answer) { answers_.push_back(std::move(answer)); }
   int opened() const { return opened_; }
