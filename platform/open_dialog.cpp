@@ -1,18 +1,29 @@
 // The open dialog on QFileDialog.
 #include "platform/open_dialog.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 
 namespace quillforge::platform {
 
+OpenDialog::~OpenDialog() {
+  delete dialog_;
+}
+
 std::optional<std::string> OpenDialog::Execute(const QString& folder) {
-  QFileDialog dialog(parent_, title);
-  dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
-  dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  dialog.setFileMode(QFileDialog::ExistingFile);
+  if (!dialog_) {
+    dialog_ = new QFileDialog(parent_);
+    dialog_->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
+    dialog_->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog_->setFileMode(QFileDialog::ExistingFile);
+  }
+  QFileDialog& dialog = *dialog_;
+  dialog.setWindowTitle(title);
   dialog.setNameFilters(filters);
-  if (!folder.isEmpty()) dialog.setDirectory(folder);
+  // Whatever was done in a cancelled run is forgotten.
+  dialog.setDirectory(folder.isEmpty() ? QDir::currentPath() : folder);
+  dialog.selectFile(QString());
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   const QStringList chosen = dialog.selectedFiles();
   if (chosen.isEmpty()) return std::nullopt;

@@ -1,11 +1,13 @@
 // The open dialog: asks for an existing file to read.
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <optional>
 #include <string>
 
+class QFileDialog;
 class QWidget;
 
 namespace quillforge::platform {
@@ -14,6 +16,11 @@ namespace quillforge::platform {
 // written as for SaveDialog: "description (shown pattern) (pattern)".
 class OpenDialog {
  public:
+  OpenDialog() = default;
+  OpenDialog(const OpenDialog&) = delete;
+  OpenDialog& operator=(const OpenDialog&) = delete;
+  ~OpenDialog();
+
   QString title;
   QStringList filters;
 
@@ -25,6 +32,9 @@ class OpenDialog {
 
  private:
   QWidget* parent_ = nullptr;
+  // One Qt dialog from the first run on, as the save dialog keeps its own: a new one each time
+  // would fill Qt's pixmap cache with its icons.
+  QPointer<QFileDialog> dialog_;
 };
 
 }  // namespace quillforge::platform

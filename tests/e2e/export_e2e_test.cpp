@@ -33,10 +33,7 @@ TEST_F(ExportTest, CtrlEWritesTheChartInProgressWithTheTypedSettings) {
     usleep(10'000);
   }
 
-  SongSettings song;
-  song.title = "E2E Song";
-  song.artist = "Me";
-  song.bpm = 150;
+  const SongSettings song{.title = "E2E Song", .artist = "Me", .music = "", .bpm = 150};
   EXPECT_EQ(Read(PathOf("song.sm")),
             SimfileText(SimfileFormat::kSm, song,
                         SongMeasuresFromChartLines({"#001:4000", "#002:1000"})));
