@@ -15,6 +15,7 @@
 #include "model/chart.h"
 #include "tests/support/scripted_save_dialog.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/file_size_limit.h"
 
 namespace quillforge {
 namespace {
@@ -114,25 +115,7 @@ TEST_F(ChartFileTest, AFolderWithoutWritePermissionRefusesAsNonRoot) {
   EXPECT_THROW(Save(chart, PathOf("chart.txt")), FileCreateError);
 }
 
-// Stands for a full disk: the process may write only a few bytes to any file.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    old_handler_ = signal(SIGXFSZ, SIG_IGN);  // fail the write with EFBIG instead of dying
-    rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    signal(SIGXFSZ, old_handler_);
-  }
-
- private:
-  rlimit saved_{};
-  sighandler_t old_handler_;
-};
+using testing::FileSizeLimit;
 
 TEST_F(ChartFileTest, AShortWriteLeavesTheOldFileAndNoTemporaryFile) {
   const std::string path = PathOf("chart.txt");

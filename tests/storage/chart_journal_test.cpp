@@ -15,6 +15,7 @@
 
 #include "tests/support/journal_state_text.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/file_size_limit.h"
 
 namespace quillforge {
 namespace {
@@ -214,25 +215,7 @@ TEST_F(ChartJournalTest, TwoEditorsAtOnceKeepTheirJournalsApart) {
   EXPECT_TRUE(ClaimOrphanJournals(Folder()).empty());
 }
 
-// Stands for a full disk: the process may not write past a few bytes more than the journal has.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    old_handler_ = signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    signal(SIGXFSZ, old_handler_);
-  }
-
- private:
-  rlimit saved_{};
-  sighandler_t old_handler_;
-};
+using testing::FileSizeLimit;
 
 TEST_F(ChartJournalTest, AJournalThatCannotBeWrittenSaysSoOnceAndTheStateGoesOn) {
   const auto journal = ChartJournal::Create(Folder(), JournalState{});

@@ -18,6 +18,7 @@
 
 #include "storage/atomic_file_writer.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/file_size_limit.h"
 
 namespace quillforge {
 namespace {
@@ -208,25 +209,7 @@ TEST_F(FileIdentityTest, ANewFileGetsEveryoneReadWriteLessTheUmask) {
   }
 }
 
-// Stands for a full disk: the process may write only a few bytes to any file.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    old_handler_ = signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    signal(SIGXFSZ, old_handler_);
-  }
-
- private:
-  rlimit saved_{};
-  sighandler_t old_handler_;
-};
+using testing::FileSizeLimit;
 
 TEST_F(FileIdentityTest, TooLittleRoomInThePlaceLeavesTheOldFileByteForByte) {
   const std::string path = PathOf("chart.txt");
