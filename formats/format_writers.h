@@ -18,6 +18,10 @@ using HeaderTag = std::pair<std::string_view, std::string>;
 inline constexpr std::string_view kChartComment =
     "//---------------dance-single - ----------------";
 
+// "#NAME:value;" and the line end.
+void AppendTag(std::string& out, std::string_view name, std::string_view value,
+               std::string_view line_end);
+
 // The groove radar: 11 values for each of two players, all zero; readers work them out.
 std::string ZeroRadarValues();
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "formats/decimal_text.h"
+#include "formats/format_writers.h"
 #include "formats/simfile_writer.h"
 #include "formats/song_changes.h"
 
@@ -18,8 +19,8 @@ struct Edit {
 };
 
 std::string TagText(std::string_view name, std::string_view value) {
-  std::string text = "#";
-  text.append(name).append(":").append(value).append(";");
+  std::string text;
+  format_writers::AppendTag(text, name, value, "");
   return text;
 }
 

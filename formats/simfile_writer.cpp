@@ -92,14 +92,7 @@ std::string SimfileText(SimfileFormat format, const SongSettings& song,
       break;
   }
   std::string text;
-  for (const auto& [name, value] : tags) {
-    text += '#';
-    text += name;
-    text += ':';
-    text += value;
-    text += ';';
-    text += kCrLf;
-  }
+  for (const auto& [name, value] : tags) AppendTag(text, name, value, kCrLf);
   text += ChartLeadIn(format, kCrLf);
   AppendChart(text, format, song, measures, kCrLf);
   text += kCrLf;

@@ -38,6 +38,16 @@ void AppendField(std::string& out, std::string_view value, std::string_view line
 
 }  // namespace
 
+void AppendTag(std::string& out, std::string_view name, std::string_view value,
+               std::string_view line_end) {
+  out += '#';
+  out += name;
+  out += ':';
+  out += value;
+  out += ';';
+  out += line_end;
+}
+
 std::string ZeroRadarValues() {
   std::string values;
   for (int i = 0; i < kRadarValuesPerPlayer * kPlayers; ++i) {

@@ -3,19 +3,6 @@
 #include "formats/simfile_writer.h"
 
 namespace quillforge::format_writers {
-namespace {
-
-void AppendTag(std::string& out, std::string_view name, std::string_view value,
-               std::string_view line_end) {
-  out += '#';
-  out += name;
-  out += ':';
-  out += value;
-  out += ';';
-  out += line_end;
-}
-
-}  // namespace
 
 std::vector<HeaderTag> SscHeaderTags(const SongSettings& song) {
   std::vector<HeaderTag> tags{{"VERSION", "0.83"}};
