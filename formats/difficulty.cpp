@@ -4,6 +4,19 @@
 namespace quillforge {
 namespace {
 
+// The names each format writes, in the order of the enumeration.
+struct WrittenNames {
+  std::string_view sm;
+  std::string_view dwi;
+};
+constexpr std::array<WrittenNames, kDifficulties.size()> kWrittenNames{{
+    {"Beginner", "BEGINNER"},
+    {"Easy", "BASIC"},
+    {"Medium", "ANOTHER"},
+    {"Hard", "MANIAC"},
+    {"Challenge", "SMANIAC"},
+}};
+
 struct KnownName {
   std::string_view name;  // lowercase
   Difficulty difficulty;
@@ -45,35 +58,11 @@ bool EqualsIgnoringCase(std::string_view text, std::string_view lowercase) {
 }  // namespace
 
 std::string_view DifficultyName(Difficulty difficulty) {
-  switch (difficulty) {
-    case Difficulty::kBeginner:
-      return "Beginner";
-    case Difficulty::kEasy:
-      return "Easy";
-    case Difficulty::kMedium:
-      return "Medium";
-    case Difficulty::kHard:
-      return "Hard";
-    case Difficulty::kChallenge:
-      return "Challenge";
-  }
-  return "";
+  return kWrittenNames[static_cast<std::size_t>(difficulty)].sm;
 }
 
 std::string_view DwiDifficultyName(Difficulty difficulty) {
-  switch (difficulty) {
-    case Difficulty::kBeginner:
-      return "BEGINNER";
-    case Difficulty::kEasy:
-      return "BASIC";
-    case Difficulty::kMedium:
-      return "ANOTHER";
-    case Difficulty::kHard:
-      return "MANIAC";
-    case Difficulty::kChallenge:
-      return "SMANIAC";
-  }
-  return "";
+  return kWrittenNames[static_cast<std::size_t>(difficulty)].dwi;
 }
 
 std::string_view DifficultyNameIn(SimfileFormat format, Difficulty difficulty) {
