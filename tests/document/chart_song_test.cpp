@@ -1,0 +1,173 @@
+// Where a chart's song is kept: the simfile beside the chart, the settings ahead of it until an
+// export writes it, saves under a new name, a move of the folder, refused simfiles.
+#include "document/chart_song.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+#include "document/chart_document.h"
+#include "formats/tag_reader.h"
+#include "tests/support/temp_folder.h"
+
+namespace quillforge {
+namespace {
+
+using testing::TempFolder;
+
+class MemoryStore : public SongStore {
+ public:
+  std::optional<SongValues> Find(const std::string& chart) const override {
+    const auto found = kept.find(chart);
+    if (found == kept.end()) return std::nullopt;
+    return found->second;
+  }
+  void Keep(const std::string& chart, const SongValues& values) override { kept[chart] = values; }
+  void Forget(const std::string& chart) override { kept.erase(chart); }
+  std::map<std::string, SongValues> kept;
+};
+
+struct Beside {
+  const char* name;
+  std::map<std::string, std::string> files;  // beside song.vlk
+  SongValues values;                         // music relative to the folder here
+  std::vector<BeatValue> bpm_changes;
+  std::vector<BeatValue> stops;
+  bool has_unplayed_timing = false;
+};
+
+class SongBesideChart : public ::testing::TestWithParam<Beside> {};
+
+TEST_P(SongBesideChart, IsReadAsTheGamesReadIt) {
+  TempFolder folder;
+  for (const auto& [name, text] : GetParam().files) TempFolder::Write(folder.PathOf(name), text);
+  MemoryStore store;
+  SongKeeper keeper(store);
+  EXPECT_EQ(keeper.ChartOpened(folder.PathOf("song.vlk")), std::nullopt);
+  ChartSong expected{GetParam().values, GetParam().bpm_changes, GetParam().stops,
+                     GetParam().has_unplayed_timing};
+  if (!expected.values.music.empty()) expected.values.music = folder.PathOf(expected.values.music);
+  EXPECT_EQ(keeper.song(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SongBesideChart,
+    ::testing::Values(
+        Beside{"NoSimfileGivesTheDefaults", {{"other.sm", "#BPMS:0=150;"}}, {"", 120, 0}, {}, {}},
+        Beside{"Sm",
+               {{"song.sm", "#MUSIC:m.ogg;\r\n#OFFSET:-0.25;\r\n#BPMS:0.000=150.000,\r\n"
+                            "16.000=75.000;\r\n#STOPS:8=0.5;\r\n"}},
+               {"m.ogg", 150, -0.25},
+               {{16, 75}},
+               {{8, 0.5}}},
+        Beside{"SmWithoutTimingPlaysAtSixty", {{"song.sm", "#TITLE:x;"}}, {"", 60, 0}, {}, {}},
+        Beside{"MusicInASubfolder",
+               {{"song.sm", "#MUSIC:audio/m.mp3;#BPMS:0=90;"}},
+               {"audio/m.mp3", 90, 0},
+               {},
+               {}},
+        Beside{"SmComesBeforeSscAndDwi",
+               {{"song.sm", "#BPMS:0=100;"}, {"song.ssc", "#BPMS:0=200;"},
+                {"song.dwi", "#BPM:300;"}},
+               {"", 100, 0},
+               {},
+               {}},
+        Beside{"SscDelaysWarpsAndNegativeBpmsAreLeftOut",
+               {{"song.ssc", "#VERSION:0.83;#BPMS:0=120,4=-60,8=140;#STOPS:2=-1,3=0;"
+                             "#DELAYS:1=0.5;#WARPS:;"}},
+               {"", 120, 0},
+               {{8, 140}},
+               {},
+               true},
+        Beside{"DwiGapChangesAndFreezesInSixteenthsAndMilliseconds",
+               {{"song.dwi", "#FILE:m.wav;#BPM:180;#GAP:250;#CHANGEBPM:64=90;"
+                             "#FREEZE:32=500;#SINGLE:BASIC:3:0000;"}},
+               {"m.wav", 180, -0.25},
+               {{16, 90}},
+               {{8, 0.5}}},
+        Beside{"BpmsOutOfOrderAreSortedAndTheFirstHoldsFromBeatZero",
+               {{"song.sm", "#BPMS:8=200,2=100;"}},
+               {"", 100, 0},
+               {{8, 200}},
+               {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SongKeeper, SettingsComeAheadOfTheSimfileUntilAnExportWritesIt) {
+  TempFolder folder;
+  TempFolder::Write(folder.PathOf("song.sm"), "#BPMS:0=150,16=75;#OFFSET:0.1;");
+  MemoryStore store;
+  SongKeeper keeper(store);
+  keeper.ChartOpened(folder.PathOf("song.vlk"));
+  const SongValues set{folder.PathOf("m.ogg"), 128, -0.5};
+  keeper.SetValues(set);
+  EXPECT_EQ(keeper.song().bpm_changes, (std::vector<BeatValue>{{16, 75}}));
+
+  // A restart: a new keeper finds the values kept for the chart's full path.
+  SongKeeper restarted(store);
+  restarted.ChartOpened(folder.PathOf("./song.vlk"));
+  EXPECT_EQ(restarted.song().values, set);
+
+  // An export to another file changes nothing; one to the chart's simfile hands over.
+  EXPECT_EQ(restarted.Exported(folder.PathOf("elsewhere.sm")), std::nullopt);
+  EXPECT_EQ(store.kept.size(), 1u);
+  TempFolder::Write(folder.PathOf("song.sm"), "#MUSIC:m.ogg;#BPMS:0=128;#OFFSET:-0.5;");
+  EXPECT_EQ(restarted.Exported(folder.PathOf("song.sm")), std::nullopt);
+  EXPECT_TRUE(store.kept.empty());
+  EXPECT_EQ(restarted.song().values, set);
+  EXPECT_TRUE(restarted.song().bpm_changes.empty());
+}
+
+TEST(SongKeeper, AMovedFolderKeepsTheSimfileSongButNotTheSettings) {
+  TempFolder folder;
+  std::filesystem::create_directory(folder.path() / "a");
+  TempFolder::Write(folder.PathOf("a/song.dwi"), "#FILE:m.ogg;#BPM:140;");
+  MemoryStore store;
+  SongKeeper keeper(store);
+  keeper.ChartOpened(folder.PathOf("a/song.vlk"));
+  keeper.SetValues({folder.PathOf("a/m.ogg"), 100, 0});
+  std::filesystem::rename(folder.path() / "a", folder.path() / "b");
+  keeper.ChartOpened(folder.PathOf("b/song.vlk"));
+  EXPECT_EQ(keeper.song().values, (SongValues{folder.PathOf("b/m.ogg"), 140, 0}));
+}
+
+TEST(SongKeeper, ARefusedSimfileIsNamedAndTheSettingsStillCount) {
+  TempFolder folder;
+  TempFolder::Write(folder.PathOf("song.sm"), "#BPMS:0=1x0;");
+  MemoryStore store;
+  store.kept[folder.PathOf("song.vlk")] = {"", 90, 0};
+  SongKeeper keeper(store);
+  const std::optional<std::string> fault = keeper.ChartOpened(folder.PathOf("song.vlk"));
+  ASSERT_TRUE(fault);
+  EXPECT_NE(fault->find(folder.PathOf("song.sm") + " の 1 行目"), std::string::npos) << *fault;
+  EXPECT_NE(fault->find("1x0"), std::string::npos) << *fault;
+  EXPECT_EQ(keeper.song().values.bpm, 90);
+}
+
+TEST(SongKeeper, AnUnsavedChartKeepsItsSongInMemoryAndASaveUnderANewNameCarriesIt) {
+  TempFolder folder;
+  MemoryStore store;
+  SongKeeper keeper(store);
+  const SongValues set{"/music/m.ogg", 170, 0.02};
+  keeper.SetValues(set);
+  EXPECT_TRUE(store.kept.empty());
+  keeper.ChartSaved(folder.PathOf("new.vlk"));
+  EXPECT_EQ(store.kept.at(folder.PathOf("new.vlk")), set);
+  // Saving again under the same name changes nothing; a name whose song is the same keeps
+  // nothing new.
+  keeper.ChartSaved(folder.PathOf("new.vlk"));
+  TempFolder::Write(folder.PathOf("same.ssc"), "#MUSIC:/music/m.ogg;#BPMS:0=170;#OFFSET:0.02;");
+  keeper.ChartSaved(folder.PathOf("same.vlk"));
+  EXPECT_EQ(store.kept.size(), 1u);
+  EXPECT_EQ(keeper.song().values, set);
+}
+
+TEST(MusicText, IsRelativeInsideTheFolderAndFullOutside) {
+  EXPECT_EQ(MusicText("/a/b/m.ogg", "/a/b"), "m.ogg");
+  EXPECT_EQ(MusicText("/a/b/c/m.ogg", "/a/b/"), "c/m.ogg");
+  EXPECT_EQ(MusicText("/a/m.ogg", "/a/b"), "/a/m.ogg");
+  EXPECT_EQ(MusicText("", "/a"), "");
+}
+
+}  // namespace
+}  // namespace quillforge
