@@ -1,0 +1,40 @@
+// Feeds arbitrary bytes to the song's timing reader as .sm, .ssc or .dwi (the first byte picks
+// which): it refuses them with a message, or gives a song that can be played: at least one BPM,
+// the first at beat 0, every BPM and stop above zero, both sorted by beat.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "formats/simfile_song.h"
+
+namespace {
+
+using namespace quillforge;
+
+bool Playable(const std::vector<BeatValue>& values) {
+  return std::all_of(values.begin(), values.end(),
+                     [](const BeatValue& each) { return each.value > 0; }) &&
+         std::is_sorted(values.begin(), values.end(),
+                        [](const BeatValue& a, const BeatValue& b) { return a.beat < b.beat; });
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  const SimfileFormat format = data[0] % 3 == 0   ? SimfileFormat::kSm
+                               : data[0] % 3 == 1 ? SimfileFormat::kSsc
+                                                  : SimfileFormat::kDwi;
+  const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
+  SimfileSong song;
+  try {
+    song = ReadSimfileSong(ReadSimfileContents(text, format, "fuzz"), format, "fuzz");
+  } catch (const SimfileError&) {
+    return 0;
+  }
+  if (song.bpms.empty() || song.bpms.front().beat != 0) std::abort();
+  if (!Playable(song.bpms) || !Playable(song.stops)) std::abort();
+  return 0;
+}
