@@ -8,7 +8,7 @@ namespace {
 
 // The keypad by position. With NumLock off (or Shift held) X11 reports the keypad's second
 // level, the cursor keys, still marked as keypad keys; both levels name the same key here.
-// The keypad's decimal key (Delete on its second level), * and - have no operation.
+// The keypad's decimal key (Delete on its second level) has no operation.
 Key KeypadKey(int qt_key) {
   switch (qt_key) {
     case Qt::Key_0:
@@ -45,13 +45,17 @@ Key KeypadKey(int qt_key) {
       return Key::kKeypadAdd;
     case Qt::Key_Slash:
       return Key::kKeypadDivide;
+    case Qt::Key_Asterisk:
+      return Key::kKeypadMultiply;
+    case Qt::Key_Minus:
+      return Key::kKeypadSubtract;
     default:
       return Key::kOther;
   }
 }
 
-// The main keyboard's digits, plus, slash and left and right arrows have no operation: only the
-// keypad places steps.
+// The main keyboard's digits, plus, slash, asterisk, minus and left and right arrows have no
+// operation: only the keypad places steps and plays.
 Key MainKey(int qt_key) {
   switch (qt_key) {
     case Qt::Key_Backspace:
@@ -68,6 +72,8 @@ Key MainKey(int qt_key) {
       return Key::kLetterO;
     case Qt::Key_E:
       return Key::kLetterE;
+    case Qt::Key_M:
+      return Key::kLetterM;
     default:
       return Key::kOther;
   }

@@ -20,6 +20,8 @@ enum class Key : std::uint8_t {
   kKeypad9,
   kKeypadAdd,
   kKeypadDivide,
+  kKeypadMultiply,  // plays the measure on screen
+  kKeypadSubtract,  // stops playing
   kBackspace,
   kEnter,  // both Enter keys
   kSpace,
@@ -28,6 +30,7 @@ enum class Key : std::uint8_t {
   kDelete,
   kLetterO,  // the main keyboard's O: with Ctrl, open a chart file
   kLetterE,  // the main keyboard's E: with Ctrl, export the chart
+  kLetterM,  // the main keyboard's M: with Ctrl, the song's form
   kOther,
 };
 

@@ -123,9 +123,12 @@ const KeyCase kKeyCases[] = {
     {"Page Up", Qt::Key_PageUp, false, kUnchanged, kUnchanged},
     {"Page Down", Qt::Key_PageDown, false, kUnchanged, kUnchanged},
     {"Clear", Qt::Key_Clear, false, kUnchanged, kUnchanged},
-    // The rest of the keypad.
+    // Play and stop change nothing in the chart (what they do: play_commands_test.cpp).
     {"keypad *", Qt::Key_Asterisk, true, kUnchanged, kUnchanged},
     {"keypad -", Qt::Key_Minus, true, kUnchanged, kUnchanged},
+    {"main *", Qt::Key_Asterisk, false, kUnchanged, kUnchanged},
+    {"main -", Qt::Key_Minus, false, kUnchanged, kUnchanged},
+    // The rest of the keypad.
     {"keypad decimal", Qt::Key_Period, true, kUnchanged, kUnchanged},
     {"keypad separator", Qt::Key_Comma, true, kUnchanged, kUnchanged},
     {"keypad decimal, NumLock off", Qt::Key_Delete, true, kUnchanged, kUnchanged},
