@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <array>
+#include <filesystem>
 
 #include "document/chart_export.h"
 #include "ui/export_form.h"
@@ -28,7 +29,8 @@ ChartExporter::ChartExporter() {
   dialog.adds_filter_extension = true;
 }
 
-void ChartExporter::Run(QWidget* parent, const ChartDocument& document) {
+std::optional<std::string> ChartExporter::Run(QWidget* parent, const ChartDocument& document,
+                                              const SongValues& song) {
   dialog.SetParent(parent);
   if (!chosen_ && !document.file_path().empty()) {
     const QFileInfo chart(QFile::decodeName(document.file_path().c_str()));
@@ -36,17 +38,23 @@ void ChartExporter::Run(QWidget* parent, const ChartDocument& document) {
                        QString::fromLatin1(FormatExtension(kFilterFormats[0]).data()));
   }
   const std::optional<std::string> path = dialog.Execute();
-  if (!path) return;
+  if (!path) return std::nullopt;
   chosen_ = true;
   const SimfileFormat format = FormatOfFileName(*path).value_or(
       kFilterFormats[static_cast<std::size_t>(dialog.filter_index) % kFilterFormats.size()]);
 
   std::optional<FileSongValues> file = ReadExportTarget(*path, format);
-  const SongSettings proposed = ProposedSongSettings(file, document.file_path(), last_used_);
+  SongSettings proposed = ProposedSongSettings(file, document.file_path(), last_used_);
+  if (!song.music.empty()) {
+    proposed.music = MusicText(song.music, std::filesystem::path(*path).parent_path().string());
+  }
+  proposed.bpm = song.bpm;
+  proposed.offset = song.offset;
   ExportForm form(parent, format, proposed, std::move(file));
-  if (form.exec() != QDialog::Accepted) return;
+  if (form.exec() != QDialog::Accepted) return std::nullopt;
   last_used_ = form.settings();
   document.Export(*path, format, last_used_);
+  return path;
 }
 
 }  // namespace quillforge

@@ -52,7 +52,7 @@ void Tfrm_main::DrawFrame() {
     // Row 16's arrows reach below the grid; the strip puts its lower border back.
     frame.CopyRect(ToQRect(layout::kBottomStrip), img_main.image(), ToQRect(layout::kBottomStrip));
     window.Draw(origin, bmp_frame.image());
-    window.FillRect(ToQRect(layout::CursorLine(measure.cursor_row)));
+    window.FillRect(ToQRect(layout::CursorLine(ShownCursorRow())));
   }
 
   window.SetBrushColor(kBlack);

@@ -11,9 +11,11 @@
 #include "input/key.h"
 #include "input/key_commands.h"
 #include "input/mouse_commands.h"
+#include "input/play_commands.h"
 #include "platform/application.h"
 #include "platform/message_dialog.h"
 #include "ui/layout.h"
+#include "ui/song_form.h"
 #include "ui/window_definition.h"
 
 namespace quillforge {
@@ -85,12 +87,29 @@ void Tfrm_main::FormKeyUp(const QKeyEvent& event) {
   const std::optional<Key> key = pressed_keys_.Release(PhysicalKeyId(event));
   if (!key) return;
   const bool ctrl = event.modifiers().testFlag(Qt::ControlModifier);
+  if (StopsPlayback(*key, ctrl)) player_.Stop();
+  switch (PlayKeyCommand(*key, ctrl)) {
+    case PlayCommand::kPlay:
+    case PlayCommand::kLoop:
+      player_.Play(chart_, chart_.measure.measure_no, PlayKeyCommand(*key, ctrl) == PlayCommand::kLoop);
+      return;
+    case PlayCommand::kStop:
+      player_.Stop();
+      return;
+    case PlayCommand::kNone:
+      break;
+  }
   switch (DocumentKeyCommand(*key, ctrl)) {
     case DocumentCommand::kOpen:
       OpenWithDialog();
       break;
     case DocumentCommand::kExport:
-      exporter_.Run(this, document_);
+      if (const auto path = exporter_.Run(this, document_, songs_.song().values)) {
+        SongChanged(songs_.Exported(*path));
+      }
+      break;
+    case DocumentCommand::kSongForm:
+      EditSong();
       break;
     case DocumentCommand::kNone:
       RunKeyCommand(chart_, *key, ctrl);
@@ -107,11 +126,34 @@ bool Tfrm_main::MayReplaceChart() {
 }
 
 void Tfrm_main::OpenChartFile(const std::string& path) {
+  player_.Stop();
   if (!MayReplaceChart()) return;
   document_.Open(path);
   dlg_Close.ProposeFile(QFile::decodeName(path.c_str()));
   DrawFrame();
   ReportJournalFailure();
+  SongChanged(songs_.ChartOpened(path));
+}
+
+void Tfrm_main::EditSong() {
+  const std::string chart = document_.file_path();
+  SongForm form(this, songs_.song(),
+                chart.empty() ? std::string() : QFileInfo(QFile::decodeName(chart.c_str()))
+                                                    .absolutePath()
+                                                    .toLocal8Bit()
+                                                    .toStdString());
+  if (form.exec() != QDialog::Accepted) return;
+  songs_.SetValues(form.values());
+  SongChanged(std::nullopt);
+}
+
+void Tfrm_main::SongChanged(const std::optional<std::string>& fault) {
+  player_.SetSong(songs_.song());
+  if (fault) platform::ShowErrorBox(this, *fault);
+}
+
+int Tfrm_main::ShownCursorRow() const {
+  return player_.RowHeard(chart_.measure.measure_no).value_or(chart_.measure.cursor_row);
 }
 
 void Tfrm_main::OpenWithDialog() {
@@ -128,6 +170,7 @@ void Tfrm_main::RecoverUnsavedWork(const std::string& journal_folder) {
     StartRecovery(document_, journal_folder, boxes);
     if (!document_.file_path().empty()) {
       dlg_Close.ProposeFile(QFile::decodeName(document_.file_path().c_str()));
+      SongChanged(songs_.ChartOpened(document_.file_path()));
     }
     DrawFrame();
   });
@@ -149,6 +192,7 @@ void Tfrm_main::HandleLeftButton(int x, int y) {
       StartWindowMove();
       break;
     case LeftCommand::kNewChart:
+      player_.Stop();
       if (platform::AskOkCancel(this, platform::MessageKind::kConfirmation, kNewChartQuestion)) {
         document_.New();
       }
@@ -156,8 +200,13 @@ void Tfrm_main::HandleLeftButton(int x, int y) {
       ReportJournalFailure();
       break;
     case LeftCommand::kSaveChart:
+      player_.Stop();
       document_.Save(dlg_Close);
       ReportJournalFailure();
+      if (!document_.file_path().empty()) {
+        songs_.ChartSaved(document_.file_path());
+        SongChanged(std::nullopt);
+      }
       break;
     case LeftCommand::kNothing:
       break;

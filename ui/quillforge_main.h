@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 
 #include "document/chart_document.h"
+#include "document/chart_song.h"
+#include "document/settings_song_store.h"
 #include "input/pressed_keys.h"
 #include "model/chart.h"
 #include "platform/bitmap.h"
@@ -12,6 +14,7 @@
 #include "platform/open_dialog.h"
 #include "platform/save_dialog.h"
 #include "ui/chart_exporter.h"
+#include "ui/chart_player.h"
 
 namespace quillforge {
 
@@ -30,6 +33,8 @@ class Tfrm_main : public platform::Form {
   Chart& chart() { return chart_; }
   ChartDocument& document() { return document_; }
   ChartExporter& exporter() { return exporter_; }
+  SongKeeper& songs() { return songs_; }
+  ChartPlayer& player() { return player_; }
 
   // At start, before the window shows: offers back unsaved work that an editor left in the
   // journal folder, then records every change of this run in a journal of its own.
@@ -64,6 +69,13 @@ class Tfrm_main : public platform::Form {
   void OpenWithDialog();
   // Shows the journal's failure in the error box, once a run.
   void ReportJournalFailure();
+  // Ctrl+M: the song's form; OK sets the chart's song.
+  void EditSong();
+  // The song changed (read, set or exported): the player takes it, and a simfile that was
+  // refused is named in the error box.
+  void SongChanged(const std::optional<std::string>& fault);
+  // The cursor line's row: the row being heard while the measure on screen plays.
+  int ShownCursorRow() const;
 
   Chart& chart_;
   ChartDocument document_{chart_};
@@ -71,6 +83,9 @@ class Tfrm_main : public platform::Form {
   // The off-screen bitmap in which every frame is composed; the window's own, created once.
   platform::Bitmap bmp_frame;
   PressedKeys pressed_keys_;
+  SettingsSongStore song_store_;
+  SongKeeper songs_{song_store_};
+  ChartPlayer player_{this, [this] { DrawFrame(); }};
 };
 
 // The chart of this run and its window, which main creates.

@@ -1,0 +1,90 @@
+// The window's side of playing: the song handed to the engine, the row heard polled for the
+// cursor line, each message shown once without taking a key.
+#include "ui/chart_player.h"
+
+#include <QWidget>
+
+#include "ui/sound_notice.h"
+
+namespace quillforge {
+namespace {
+
+inline constexpr std::string_view kUnplayedTiming =
+    "この曲の .ssc のﾃﾞｨﾚｲ、ﾜｰﾌﾟと負の BPM は再生されません";
+// The cursor line is drawn again at about the screen's rate.
+constexpr int kFollowMilliseconds = 10;
+// A play that has not been heard after this many polls (no sound output) ends.
+constexpr int kPollsBeforeSilence = 100;
+
+}  // namespace
+
+SongTiming TimingOfSong(const ChartSong& song) {
+  SongTiming timing;
+  timing.offset = song.values.offset;
+  timing.bpms = {TempoChange{0, song.values.bpm}};
+  for (const BeatValue& change : song.bpm_changes) timing.bpms.push_back({change.beat, change.value});
+  for (const BeatValue& stop : song.stops) timing.stops.push_back({stop.beat, stop.value});
+  return timing;
+}
+
+ChartPlayer::ChartPlayer(QWidget* window, std::function<void()> heard_changed)
+    : window_(window), heard_changed_(std::move(heard_changed)) {
+  follow_.setInterval(kFollowMilliseconds);
+  QObject::connect(&follow_, &QTimer::timeout, [this] { Follow(); });
+  const auto notice = [this](const QString& message) {
+    ShowSoundNotice(window_, message.toStdString());
+  };
+  QObject::connect(&player_, &Player::Failed, notice);
+  QObject::connect(&decoder_, &MusicDecoder::Failed, notice);
+}
+
+void ChartPlayer::SetSong(const ChartSong& song) {
+  if (song != song_) timing_told_ = false;
+  song_ = song;
+  if (song_.values.music == decoding_) return;
+  decoding_ = song_.values.music;
+  decoder_.Decode(decoding_);
+}
+
+void ChartPlayer::Play(const Chart& chart, std::int32_t measure_no, bool loop) {
+  const SongTiming timing = TimingOfSong(song_);
+  if (!timing_told_ && (song_.has_unplayed_timing || MakePlayable(timing).dropped)) {
+    timing_told_ = true;
+    ShowSoundNotice(window_, kUnplayedTiming);
+  }
+  player_.PlayMeasure(chart, measure_no, timing, !song_.values.music.empty(), decoder_.music(),
+                      loop);
+  playing_ = true;
+  polls_without_sound_ = 0;
+  heard_.reset();
+  follow_.start();
+}
+
+void ChartPlayer::Stop() {
+  if (!playing_) return;
+  player_.Stop();
+  playing_ = false;
+  follow_.stop();
+  heard_.reset();
+  heard_changed_();
+}
+
+std::optional<int> ChartPlayer::RowHeard(std::int32_t measure_no) const {
+  if (!heard_ || heard_->measure_no != measure_no) return std::nullopt;
+  return heard_->row;
+}
+
+void ChartPlayer::Follow() {
+  const std::optional<HeardRow> heard = player_.Heard();
+  if (!heard) {
+    // Before its first frame is heard a play reports nothing too; after it, nothing means the
+    // end.
+    if (heard_ || ++polls_without_sound_ >= kPollsBeforeSilence) Stop();
+    return;
+  }
+  if (heard == heard_) return;
+  heard_ = heard;
+  heard_changed_();
+}
+
+}  // namespace quillforge

@@ -1,0 +1,57 @@
+// Playing in the window: the chart's song (its music decoded ahead, on the decoder's thread),
+// keypad * and keypad -, the row being heard for the cursor line, and the sound's messages.
+#pragma once
+
+#include <QTimer>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "document/chart_song.h"
+#include "model/chart.h"
+#include "sound/music_decoder.h"
+#include "sound/player.h"
+#include "sound/song_timing.h"
+
+class QWidget;
+
+namespace quillforge {
+
+// The engine's timing of the chart's song: its first BPM from beat 0, then its changes.
+SongTiming TimingOfSong(const ChartSong& song);
+
+class ChartPlayer {
+ public:
+  // heard_changed runs on the window's thread whenever the row being heard changes, and once
+  // when a play ends, so the window can draw the cursor line again.
+  ChartPlayer(QWidget* window, std::function<void()> heard_changed);
+
+  // The song plays from the next play on; its music is decoded now when it is another file.
+  void SetSong(const ChartSong& song);
+  // Plays the measure labelled measure_no after a measure of lead-in, once or in a loop. The
+  // music plays once decoded; until then the ticks play alone.
+  void Play(const Chart& chart, std::int32_t measure_no, bool loop);
+  void Stop();
+  bool playing() const { return playing_; }
+  // The row of the measure labelled measure_no that is being heard; nothing in its lead-in and
+  // while nothing plays.
+  std::optional<int> RowHeard(std::int32_t measure_no) const;
+
+ private:
+  void Follow();
+
+  QWidget* window_;
+  std::function<void()> heard_changed_;
+  Player player_;
+  MusicDecoder decoder_;
+  QTimer follow_;
+  ChartSong song_;
+  std::string decoding_;  // the music file handed to the decoder
+  bool timing_told_ = false;
+  bool playing_ = false;
+  int polls_without_sound_ = 0;
+  std::optional<HeardRow> heard_;
+};
+
+}  // namespace quillforge

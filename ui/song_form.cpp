@@ -1,0 +1,149 @@
+// The song form's fields, its music dialog, and its checks on OK: those of the export form.
+#include "ui/song_form.h"
+
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <filesystem>
+
+#include "formats/decimal_text.h"
+#include "formats/song_settings.h"
+#include "platform/error_box.h"
+
+namespace quillforge {
+namespace {
+
+inline const QString kFormTitle = QStringLiteral("曲の設定");
+inline const QString kChooseMusic = QStringLiteral("参照...");
+inline const QString kOffsetUnit = QStringLiteral(" (秒)");
+inline const QString kTimingLabel = QStringLiteral("BPM の変化と停止");
+inline const QString kNoTimingChanges = QStringLiteral("なし");
+inline const QString kCancel = QStringLiteral("ｷｬﾝｾﾙ");
+inline const QString kMusicDialogTitle = QStringLiteral("曲ﾌｧｲﾙを開く");
+// The formats the decoder reads, and any file.
+inline const QStringList kMusicFilters{
+    QStringLiteral("音声ﾌｧｲﾙ (*.ogg *.mp3 *.wav *.flac *.opus) "
+                   "(*.ogg *.oga *.mp3 *.wav *.flac *.opus)"),
+    QStringLiteral("すべてのﾌｧｲﾙ (*.*) (*)")};
+// As the export form: six decimals, the same ranges.
+constexpr int kDecimals = 6;
+constexpr double kSmallestBpm = 0.000001;
+constexpr double kLargestBpm = kBpmLimit - kSmallestBpm;
+constexpr int kTextFieldWidth = 280;
+
+QString Label(std::string_view label) {
+  return QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size()));
+}
+
+QString Number(double value) {
+  return QString::fromStdString(FormatShortDecimal(value));
+}
+
+// "BPM 75 (拍 16)" and "停止 0.5 秒 (拍 8)", one a line, in beat order within each kind.
+QString TimingText(const ChartSong& song) {
+  QStringList lines;
+  for (const BeatValue& change : song.bpm_changes) {
+    lines << QStringLiteral("拍 %1: BPM %2").arg(Number(change.beat), Number(change.value));
+  }
+  for (const BeatValue& stop : song.stops) {
+    lines << QStringLiteral("拍 %1: 停止 %2 秒").arg(Number(stop.beat), Number(stop.value));
+  }
+  return lines.isEmpty() ? kNoTimingChanges : lines.join('\n');
+}
+
+std::string LocalPath(const QString& text) {
+  return QFile::encodeName(text).toStdString();
+}
+
+}  // namespace
+
+SongForm::SongForm(QWidget* parent, const ChartSong& song, std::string chart_folder)
+    : QDialog(parent),
+      bpm(kSmallestBpm, kLargestBpm, kDecimals, this),
+      offset(-kOffsetLimit, kOffsetLimit, kDecimals, this),
+      chart_folder_(std::move(chart_folder)) {
+  setWindowTitle(kFormTitle);
+  music.setObjectName("music");
+  choose_music.setObjectName("chooseMusic");
+  bpm.setObjectName("bpm");
+  offset.setObjectName("offset");
+  timing.setObjectName("timing");
+
+  // Named as the chart's simfile names it: from the chart's folder where it lies inside.
+  music.setText(QFile::decodeName(
+      (chart_folder_.empty() ? song.values.music : MusicText(song.values.music, chart_folder_))
+          .c_str()));
+  music.setMinimumWidth(kTextFieldWidth);
+  choose_music.setText(kChooseMusic);
+  bpm.setValue(song.values.bpm);
+  offset.setValue(song.values.offset);
+  timing.setText(TimingText(song));
+  timing.setTextInteractionFlags(Qt::TextSelectableByMouse);
+  music_dialog.title = kMusicDialogTitle;
+  music_dialog.filters = kMusicFilters;
+  music_dialog.SetParent(this);
+  QObject::connect(&choose_music, &QPushButton::clicked, this, [this] { ChooseMusic(); });
+
+  auto* buttons = new QDialogButtonBox(this);
+  QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+  buttons->addButton(kCancel, QDialogButtonBox::RejectRole);
+  ok->setDefault(true);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+  auto* music_row = new QHBoxLayout;
+  music_row->addWidget(&music);
+  music_row->addWidget(&choose_music);
+  auto* layout = new QFormLayout(this);
+  layout->addRow(Label(kMusicLabel), music_row);
+  layout->addRow(Label(kBpmLabel), &bpm);
+  layout->addRow(Label(kOffsetLabel) + kOffsetUnit, &offset);
+  layout->addRow(kTimingLabel, &timing);
+  layout->addRow(buttons);
+}
+
+SongValues SongForm::values() const {
+  SongValues values;
+  const QString typed = music.text().trimmed();
+  if (!typed.isEmpty()) {
+    // A name typed without a folder is the chart's folder's, as in the simfile.
+    const QString base = chart_folder_.empty() ? QDir::currentPath()
+                                               : QFile::decodeName(chart_folder_.c_str());
+    values.music = std::filesystem::path(LocalPath(QDir(base).absoluteFilePath(typed)))
+                       .lexically_normal()
+                       .string();
+  }
+  values.bpm = bpm.value();
+  values.offset = offset.value();
+  return values;
+}
+
+void SongForm::done(int result) {
+  if (result == QDialog::Accepted) {
+    const SongValues song = values();
+    std::optional<std::string> fault =
+        TextFault(kMusicLabel, chart_folder_.empty() ? song.music
+                                                     : MusicText(song.music, chart_folder_));
+    if (!fault) fault = BpmFault(song.bpm);
+    if (!fault) fault = OffsetFault(song.offset);
+    if (fault) {
+      platform::ShowErrorBox(this, *fault);
+      return;
+    }
+  }
+  QDialog::done(result);
+}
+
+void SongForm::ChooseMusic() {
+  const SongValues now = values();
+  QString folder = QFile::decodeName(chart_folder_.c_str());
+  if (!now.music.empty()) folder = QFileInfo(QFile::decodeName(now.music.c_str())).absolutePath();
+  if (const std::optional<std::string> chosen = music_dialog.Execute(folder)) {
+    music.setText(QFile::decodeName(chosen->c_str()));
+  }
+}
+
+}  // namespace quillforge
