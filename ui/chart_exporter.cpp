@@ -44,12 +44,20 @@ std::optional<std::string> ChartExporter::Run(QWidget* parent, const ChartDocume
       kFilterFormats[static_cast<std::size_t>(dialog.filter_index) % kFilterFormats.size()]);
 
   std::optional<FileSongValues> file = ReadExportTarget(*path, format);
-  SongSettings proposed = ProposedSongSettings(file, document.file_path(), last_used_);
-  if (!song.music.empty()) {
-    proposed.music = MusicText(song.music, std::filesystem::path(*path).parent_path().string());
+  // The chart's song stands in for the values last used; in the chart's own simfile it also
+  // comes ahead of what the file holds, as it does when playing.
+  const std::string folder = std::filesystem::path(*path).parent_path().string();
+  SongSettings base = last_used_;
+  if (!song.music.empty()) base.music = MusicText(song.music, folder);
+  base.bpm = song.bpm;
+  base.offset = song.offset;
+  SongSettings proposed = ProposedSongSettings(file, document.file_path(), base);
+  if (SimfileBeside(document.file_path()) ==
+      std::filesystem::absolute(*path).lexically_normal().string()) {
+    proposed.music = base.music;
+    proposed.bpm = base.bpm;
+    proposed.offset = base.offset;
   }
-  proposed.bpm = song.bpm;
-  proposed.offset = song.offset;
   ExportForm form(parent, format, proposed, std::move(file));
   if (form.exec() != QDialog::Accepted) return std::nullopt;
   last_used_ = form.settings();

@@ -16,8 +16,9 @@ class ChartExporter {
 
   // Asks for the file ("脚譜の書き出し"; the chosen filter's format, or that of a typed .sm, .ssc
   // or .dwi extension), reads it if it is there, asks for the settings in the form and exports
-  // the document's chart. The form shows the chart's song: its music (named from the file's
-  // folder), BPM and offset. A cancel anywhere ends it quietly; errors are thrown, with the
+  // the document's chart. The form shows the chart's song (its music named from the file's
+  // folder, BPM and offset) where it would show the values last used, and in the chart's own
+  // simfile ahead of what the file holds. A cancel anywhere ends it quietly; errors are thrown, with the
   // chart and every file as they were. The file written, if any.
   std::optional<std::string> Run(QWidget* parent, const ChartDocument& document,
                                  const SongValues& song);

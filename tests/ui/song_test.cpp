@@ -1,0 +1,184 @@
+// The song in the window, offscreen and without a sound server: Ctrl+M's form and where its
+// values go, the export form showing them, the playing keys changing nothing and stopping
+// first, and the sound's messages shown once without taking a key.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <filesystem>
+
+#include "document/settings_song_store.h"
+#include "tests/support/temp_folder.h"
+#include "tests/ui/interactive_window.h"
+#include "ui/export_form.h"
+#include "ui/song_form.h"
+
+namespace quillforge {
+namespace {
+
+using testing::TempFolder;
+
+class SongTest : public testing::InteractiveWindowTest {
+ protected:
+  void OpenChart(const std::string& simfile_name, const std::string& simfile) {
+    TempFolder::Write(chart_path, "#001:4000\r\n#002:00000000\r\n");
+    if (!simfile_name.empty()) TempFolder::Write(folder.PathOf(simfile_name), simfile);
+    window->OpenStartFile(chart_path);
+  }
+
+  void KeypadRelease(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    Tap(key, modifiers | Qt::KeypadModifier);
+  }
+
+  // The sound's messages now shown, by their text.
+  static QStringList Notices() {
+    QStringList texts;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (widget->objectName() == "soundNotice" && widget->isVisible()) {
+        texts << qobject_cast<QMessageBox*>(widget)->text();
+      }
+    }
+    return texts;
+  }
+  // Waits for the sound thread's and the decoder's messages.
+  static void LetTheSoundThreadsAnswer() {
+    for (int i = 0; i < 100; ++i) QTest::qWait(10);
+  }
+
+  static void ClickButton(QWidget* dialog, const QString& text) {
+    for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+      if (button->text() == text) return button->click();
+    }
+    ADD_FAILURE() << "no button " << text.toStdString();
+  }
+
+  void TearDown() override {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (widget->objectName() == "soundNotice") delete widget;
+    }
+  }
+
+  TempFolder folder;
+  std::string chart_path = folder.PathOf("song.vlk");
+};
+
+TEST_F(SongTest, CtrlMEditsTheSongWhichTheSettingsKeepUntilTheExportWritesIt) {
+  OpenChart("song.sm", "#MUSIC:m.ogg;#OFFSET:-0.1;#BPMS:0=150,16=75;#STOPS:8=0.5;");
+  modals.Then([&](QWidget* modal) {
+    auto* form = dynamic_cast<SongForm*>(modal);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->windowTitle(), "曲の設定");
+    EXPECT_EQ(form->music.text(), "m.ogg");
+    EXPECT_EQ(form->bpm.text(), "150");
+    EXPECT_EQ(form->offset.text(), "-0.1");
+    EXPECT_EQ(form->timing.text(), "拍 16: BPM 75\n拍 8: 停止 0.5 秒");
+    form->music.setText("a:b.ogg");
+    QMetaObject::invokeMethod(form, [form] { ClickButton(form, "OK"); }, Qt::QueuedConnection);
+  });
+  modals.Then(testing::AnswerError("曲ﾌｧｲﾙに使えない文字「:」があります."));
+  modals.Then([&](QWidget* modal) {
+    auto* form = dynamic_cast<SongForm*>(modal);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->music.text(), "a:b.ogg");  // still as typed
+    form->music.setText("audio/other.ogg");
+    form->bpm.setValue(128);
+    ClickButton(form, "OK");
+  });
+  Tap(Qt::Key_M, Qt::ControlModifier);
+  ASSERT_EQ(modals.opened(), 3);
+
+  const SongValues set{folder.PathOf("audio/other.ogg"), 128, -0.1};
+  EXPECT_EQ(window->songs().song().values, set);
+  EXPECT_EQ(SettingsSongStore().Find(chart_path), set);  // what a restart finds
+
+  // The export proposes the chart's simfile and shows the same values; writing it hands over.
+  modals.Then([](QWidget* modal) {
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+    EXPECT_EQ(name->text(), "song.sm");
+    QTest::keyClick(name, Qt::Key_Return);
+  });
+  modals.Then([](QWidget* modal) {
+    auto* form = dynamic_cast<ExportForm*>(modal);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->music.text(), "audio/other.ogg");
+    EXPECT_EQ(form->bpm.text(), "128");
+    EXPECT_EQ(form->offset.text(), "-0.1");
+    ClickButton(form, "OK");
+  });
+  Tap(Qt::Key_E, Qt::ControlModifier);
+  ASSERT_EQ(modals.opened(), 5);
+  EXPECT_EQ(SettingsSongStore().Find(chart_path), std::nullopt);
+  EXPECT_EQ(window->songs().song().values, set);
+  EXPECT_NE(TempFolder::Read(folder.PathOf("song.sm")).find("#MUSIC:audio/other.ogg;"),
+            std::string::npos);
+}
+
+TEST_F(SongTest, PlayingChangesNothingAndEveryEditingKeyStopsItFirst) {
+  OpenChart("", "");
+  chart.measure.steps[4] = kRight;
+  chart.measure.cursor_row = 7;
+  const Chart before = chart;
+  const auto same_chart = [&] {
+    EXPECT_EQ(chart.chart_lines, before.chart_lines);
+    EXPECT_EQ(chart.measure.steps, before.measure.steps);
+    EXPECT_EQ(chart.measure.cursor_row, before.measure.cursor_row);
+    EXPECT_EQ(chart.measure.measure_no, before.measure.measure_no);
+  };
+
+  KeypadRelease(Qt::Key_Asterisk);
+  EXPECT_TRUE(window->player().playing());
+  same_chart();
+  KeypadRelease(Qt::Key_Minus);
+  EXPECT_FALSE(window->player().playing());
+  KeypadRelease(Qt::Key_Asterisk, Qt::ControlModifier);
+  EXPECT_TRUE(window->player().playing());
+  same_chart();
+
+  // Keypad 8 stops, then places up as it always does.
+  KeypadRelease(Qt::Key_8);
+  EXPECT_FALSE(window->player().playing());
+  EXPECT_EQ(chart.measure.step(7), kUp);
+  EXPECT_EQ(chart.measure.cursor_row, 9);
+
+  // Keys that do nothing leave a play going; the credits do not stop it either.
+  KeypadRelease(Qt::Key_Asterisk);
+  Tap(Qt::Key_A);
+  Tap(Qt::Key_8);
+  EXPECT_TRUE(window->player().playing());
+  chart.measure.about_mode = true;
+  KeypadRelease(Qt::Key_Asterisk);
+  EXPECT_TRUE(window->player().playing());
+  Tap(Qt::Key_Return);
+  EXPECT_FALSE(window->player().playing());
+  EXPECT_EQ(chart.measure.measure_no, 3);
+}
+
+TEST_F(SongTest, EachSoundMessageComesOnceAndTakesNoKey) {
+  OpenChart("song.ssc", "#VERSION:0.83;#MUSIC:missing.ogg;#BPMS:0=120;#WARPS:4=1;");
+  LetTheSoundThreadsAnswer();
+  ASSERT_EQ(Notices().size(), 1);
+  EXPECT_TRUE(Notices()[0].contains(QString::fromStdString(folder.PathOf("missing.ogg"))))
+      << Notices()[0].toStdString();
+
+  for (int play = 0; play < 3; ++play) {
+    KeypadRelease(Qt::Key_Asterisk);
+    LetTheSoundThreadsAnswer();
+  }
+  const QStringList notices = Notices();
+  ASSERT_EQ(notices.size(), 3) << notices.join(" | ").toStdString();
+  EXPECT_EQ(notices.filter("ﾜｰﾌﾟ").size(), 1);
+  EXPECT_EQ(notices.filter("音を出せません").size(), 1);
+  // None is modal, so every key still reaches the window.
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  KeypadRelease(Qt::Key_8);
+  EXPECT_EQ(chart.measure.step(1), kUp);
+}
+
+}  // namespace
+}  // namespace quillforge
