@@ -30,12 +30,14 @@ SongTiming TimingOfSong(const ChartSong& song) {
 ChartPlayer::ChartPlayer(QWidget* window, std::function<void()> heard_changed)
     : window_(window), heard_changed_(std::move(heard_changed)) {
   follow_.setInterval(kFollowMilliseconds);
-  QObject::connect(&follow_, &QTimer::timeout, [this] { Follow(); });
+  QObject::connect(&follow_, &QTimer::timeout, window_, [this] { Follow(); });
   const auto notice = [this](const QString& message) {
     ShowSoundNotice(window_, message.toStdString());
   };
-  QObject::connect(&player_, &Player::Failed, notice);
-  QObject::connect(&decoder_, &MusicDecoder::Failed, notice);
+  // The window as the receiver: the decoder speaks from its own thread, and a message box is
+  // made on the window's.
+  QObject::connect(&player_, &Player::Failed, window_, notice);
+  QObject::connect(&decoder_, &MusicDecoder::Failed, window_, notice);
 }
 
 void ChartPlayer::SetSong(const ChartSong& song) {
