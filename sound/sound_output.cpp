@@ -41,4 +41,8 @@ std::optional<std::int64_t> SoundOutput::PlayedFrames() const {
   return played;
 }
 
+std::int64_t SoundOutput::HandedFrames() const {
+  return stream_ ? stream_->handed_frames() : 0;
+}
+
 }  // namespace quillforge

@@ -33,6 +33,9 @@ class SoundOutput : public QObject {
   // over); nothing while no play is under way: before the first, after Stop, or once a play
   // without loop has been heard to its end.
   std::optional<std::int64_t> PlayedFrames() const;
+  // Frames handed to the sound server since the current or last play began; it stays still
+  // from Stop on.
+  std::int64_t HandedFrames() const;
 
  signals:
   // No sound server or no output device: the message says so, once.

@@ -6,6 +6,7 @@
 #include <QMediaDevices>
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "sound/play_plan.h"
 
@@ -31,11 +32,6 @@ void PcmSource::Load(std::shared_ptr<const std::vector<std::int16_t>> sound,
 void PcmSource::Halt() {
   const std::lock_guard lock(mutex_);
   sound_.reset();
-}
-
-std::int64_t PcmSource::handed_frames() const {
-  const std::lock_guard lock(mutex_);
-  return handed_;
 }
 
 qint64 PcmSource::bytesAvailable() const {
@@ -86,7 +82,7 @@ void SoundStream::Start(std::shared_ptr<const std::vector<std::int16_t>> sound,
     format.setChannelCount(kOutputChannels);
     format.setSampleFormat(QAudioFormat::Int16);
     sink_ = std::make_unique<QAudioSink>(device, format);
-    source_ = std::make_unique<PcmSource>();
+    source_ = std::make_unique<PcmSource>(handed_frames_);
     source_->open(QIODevice::ReadOnly);
     poll_ = std::make_unique<QTimer>();
     poll_->setInterval(kPollMilliseconds);
@@ -109,7 +105,9 @@ void SoundStream::Start(std::shared_ptr<const std::vector<std::int16_t>> sound,
 
 void SoundStream::Poll() {
   if (!sink_ || played_frames_.load() < 0) return;
-  const std::int64_t heard = sink_->processedUSecs() * kOutputRate / 1'000'000;
+  // Qt's PulseAudio sink reports the stream's playback time: what the server has played, not
+  // what it was handed. To the nearest frame, so that the end is seen.
+  const std::int64_t heard = (sink_->processedUSecs() * kOutputRate + 500'000) / 1'000'000;
   if (!loop_ && heard >= length_) {
     Halt();
     return;

@@ -20,11 +20,11 @@ class PcmSource : public QIODevice {
   Q_OBJECT
 
  public:
+  // Counts every frame handed over in handed, which the stream owns.
+  explicit PcmSource(std::atomic<std::int64_t>& handed) : handed_(handed) {}
   void Load(std::shared_ptr<const std::vector<std::int16_t>> sound, std::int64_t loop_start,
             bool loop);
   void Halt();
-  // Frames handed to the sink since Load.
-  std::int64_t handed_frames() const;
   bool isSequential() const override { return true; }
   qint64 bytesAvailable() const override;
 
@@ -38,7 +38,7 @@ class PcmSource : public QIODevice {
   std::int64_t loop_start_ = 0;
   bool loop_ = false;
   std::int64_t position_ = 0;  // the next frame to hand over
-  std::int64_t handed_ = 0;
+  std::atomic<std::int64_t>& handed_;
 };
 
 class SoundStream : public QObject {
@@ -56,6 +56,7 @@ class SoundStream : public QObject {
 
   // Read from any thread: the frames of the current play heard so far, -1 when none is under way.
   std::int64_t played_frames() const { return played_frames_.load(); }
+  std::int64_t handed_frames() const { return handed_frames_.load(); }
 
   QThread thread;
 
@@ -72,6 +73,7 @@ class SoundStream : public QObject {
   bool loop_ = false;
   bool failed_ = false;
   std::atomic<std::int64_t> played_frames_{-1};
+  std::atomic<std::int64_t> handed_frames_{0};
 };
 
 }  // namespace quillforge
