@@ -85,7 +85,7 @@ class Tfrm_main : public platform::Form {
   PressedKeys pressed_keys_;
   SettingsSongStore song_store_;
   SongKeeper songs_{song_store_};
-  ChartPlayer player_{this, [this] { DrawFrame(); }};
+  ChartPlayer player_{this, [this] { Dispatch([this] { DrawFrame(); }); }};
 };
 
 // The chart of this run and its window, which main creates.
