@@ -406,8 +406,8 @@ JournalReading ReadJournal(std::string_view bytes, const std::string& path) {
   const std::optional<std::uint32_t> version = HeaderVersion(bytes);
   if (!version || *version == 0) throw JournalError(NotAJournal(path));
   if (*version > kJournalVersion) {
-    throw JournalError("復元用の記録 " + path + " は新しい版の Quillforge (記録の形式 " +
-                       std::to_string(*version) + ") で書かれているので読めません");
+    throw NewerJournalError("復元用の記録 " + path + " は新しい版の Quillforge (記録の形式 " +
+                            std::to_string(*version) + ") で書かれているので読めません");
   }
   std::size_t at = kHeaderSize;
   while (at < bytes.size()) {

@@ -29,6 +29,12 @@ class JournalError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The journal comes from a newer format: kept for the editor that can read it.
+class NewerJournalError : public JournalError {
+ public:
+  using JournalError::JournalError;
+};
+
 // Everything restoring needs: the chart lines, the measure in progress with its number and cursor
 // row, the save dialog's last file, and whether anything changed since the last save or open.
 struct JournalState {
