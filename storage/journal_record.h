@@ -15,11 +15,24 @@ namespace quillforge {
 // The format this editor writes. A journal of a higher version is refused, never guessed at.
 inline constexpr std::uint32_t kJournalVersion = 1;
 
+// The largest journal that is read back, and so the largest one an editor writes. A snapshot
+// of the largest chart file that opens (64 MiB, lines of at least 11 bytes there and 13 here) is
+// at most about 76 MiB; compaction lets the journal grow to twice its snapshot plus one more
+// record of that size, about 230 MiB. Twice that still fits in the memory of any machine that
+// runs the editor, and a 4 GiB file left by accident is refused at once instead of read.
+inline constexpr std::uint64_t kLargestJournal = std::uint64_t{512} << 20;
+
 // A journal cannot be read (not a journal, or a newer format) or written. The message is for the
 // user and names the file.
 class JournalError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+};
+
+// The journal comes from a newer format: kept for the editor that can read it.
+class NewerJournalError : public JournalError {
+ public:
+  using JournalError::JournalError;
 };
 
 // Everything restoring needs: the chart lines, the measure in progress with its number and cursor
@@ -75,9 +88,12 @@ struct JournalReading {
   std::size_t records = 0;
 };
 
-// Replays a whole journal. A record cut short at the end is left out; a bad record before the
-// end stops the replay there (damaged). Throws JournalError when the bytes are not a journal or
-// come from a newer format; `path` only names the file in messages.
+// Replays a whole journal. A record cut short at the end is left out (torn): one whose size
+// runs past the end, whose bytes read as the beginning of a valid record and after which no
+// whole record starts anywhere; or a bad last record, or zeros. Anything else that is bad stops
+// the replay there (damaged), garbage after the last record included. Throws JournalError when
+// the bytes are not a journal or come from a newer format; `path` only names the file in
+// messages.
 JournalReading ReadJournal(std::string_view bytes, const std::string& path);
 
 // Whether the bytes begin with a header and one whole, valid record: a compacted journal that

@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-#include "ui/sound_notice.h"
+#include "platform/notice.h"
 
 namespace quillforge {
 namespace {
@@ -32,7 +32,7 @@ ChartPlayer::ChartPlayer(QWidget* window, std::function<void()> heard_changed)
   follow_.setInterval(kFollowMilliseconds);
   QObject::connect(&follow_, &QTimer::timeout, window_, [this] { Follow(); });
   const auto notice = [this](const QString& message) {
-    ShowSoundNotice(window_, message.toStdString());
+    platform::ShowNotice(window_, message.toStdString());
   };
   // The window as the receiver: the decoder speaks from its own thread, and a message box is
   // made on the window's.
@@ -52,7 +52,7 @@ void ChartPlayer::Play(const Chart& chart, std::int32_t measure_no, bool loop) {
   const SongTiming timing = TimingOfSong(song_);
   if (!timing_told_ && (song_.has_unplayed_timing || MakePlayable(timing).dropped)) {
     timing_told_ = true;
-    ShowSoundNotice(window_, kUnplayedTiming);
+    platform::ShowNotice(window_, kUnplayedTiming);
   }
   player_.PlayMeasure(chart, measure_no, timing, !song_.values.music.empty(), decoder_.music(),
                       loop);

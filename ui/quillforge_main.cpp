@@ -15,6 +15,7 @@
 #include "input/play_commands.h"
 #include "platform/application.h"
 #include "platform/message_dialog.h"
+#include "platform/notice.h"
 #include "ui/song_form.h"
 #include "ui/window_definition.h"
 
@@ -178,7 +179,7 @@ void Tfrm_main::RecoverUnsavedWork(const std::string& journal_folder) {
 
 void Tfrm_main::ReportJournalFailure() {
   if (const std::optional<std::string> failure = document_.TakeJournalFailure()) {
-    platform::ShowErrorBox(this, *failure);
+    platform::ShowNotice(this, *failure);
   }
 }
 

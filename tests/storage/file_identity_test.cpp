@@ -17,8 +17,8 @@
 #include <functional>
 
 #include "storage/atomic_file_writer.h"
-#include "tests/support/temp_folder.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/temp_folder.h"
 
 namespace quillforge {
 namespace {

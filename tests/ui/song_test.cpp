@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -12,6 +13,7 @@
 #include <filesystem>
 
 #include "document/settings_song_store.h"
+#include "platform/notice.h"
 #include "tests/support/temp_folder.h"
 #include "tests/ui/interactive_window.h"
 #include "ui/export_form.h"
@@ -34,14 +36,15 @@ class SongTest : public testing::InteractiveWindowTest {
     Tap(key, modifiers | Qt::KeypadModifier);
   }
 
-  // The sound's messages now shown, by their text.
-  static QStringList Notices() {
+  // The text of the notice shown now, which is then closed; nothing when none is up.
+  QStringList TakeNotice() {
+    QWidget* notice = platform::VisibleNotice(window.get());
+    if (notice == nullptr) return {};
     QStringList texts;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-      if (widget->objectName() == "soundNotice" && widget->isVisible()) {
-        texts << qobject_cast<QMessageBox*>(widget)->text();
-      }
+    for (const QLabel* label : notice->findChildren<QLabel*>()) {
+      if (!label->text().isEmpty()) texts << label->text();
     }
+    notice->close();
     return texts;
   }
   // Waits for the sound thread's and the decoder's messages.
@@ -54,12 +57,6 @@ class SongTest : public testing::InteractiveWindowTest {
       if (button->text() == text) return button->click();
     }
     ADD_FAILURE() << "no button " << text.toStdString();
-  }
-
-  void TearDown() override {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-      if (widget->objectName() == "soundNotice") delete widget;
-    }
   }
 
   TempFolder folder;
@@ -162,22 +159,27 @@ TEST_F(SongTest, PlayingChangesNothingAndEveryEditingKeyStopsItFirst) {
 TEST_F(SongTest, EachSoundMessageComesOnceAndTakesNoKey) {
   OpenChart("song.ssc", "#VERSION:0.83;#MUSIC:missing.ogg;#BPMS:0=120;#WARPS:4=1;");
   LetTheSoundThreadsAnswer();
-  ASSERT_EQ(Notices().size(), 1);
-  EXPECT_TRUE(Notices()[0].contains(QString::fromStdString(folder.PathOf("missing.ogg"))))
-      << Notices()[0].toStdString();
+  QStringList notices = TakeNotice();
+  ASSERT_EQ(notices.size(), 1);
+  EXPECT_TRUE(notices[0].contains(QString::fromStdString(folder.PathOf("missing.ogg"))))
+      << notices[0].toStdString();
 
+  notices.clear();
   for (int play = 0; play < 3; ++play) {
     KeypadRelease(Qt::Key_Asterisk);
+    notices << TakeNotice();
     LetTheSoundThreadsAnswer();
+    // None takes a key: every key still reaches the window while one is up.
+    if (play == 2) {
+      KeypadRelease(Qt::Key_8);
+      EXPECT_EQ(chart.measure.step(1), kUp);
+    }
+    notices << TakeNotice();
   }
-  const QStringList notices = Notices();
-  ASSERT_EQ(notices.size(), 3) << notices.join(" | ").toStdString();
+  ASSERT_EQ(notices.size(), 2) << notices.join(" | ").toStdString();
   EXPECT_EQ(notices.filter("ﾜｰﾌﾟ").size(), 1);
   EXPECT_EQ(notices.filter("音を出せません").size(), 1);
-  // None is modal, so every key still reaches the window.
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-  KeypadRelease(Qt::Key_8);
-  EXPECT_EQ(chart.measure.step(1), kUp);
 }
 
 }  // namespace
