@@ -7,6 +7,8 @@
 #include <string>
 
 #include "document/chart_document.h"
+#include "document/chart_song.h"
+#include "document/settings_song_store.h"
 #include "sound/mixer.h"
 #include "sound/music_file.h"
 #include "sound/play_plan.h"
@@ -14,8 +16,22 @@
 
 namespace quillforge {
 
-PreviewSong SongOfChart(const std::string&) {
-  return {};
+PreviewSong SongOfChart(const std::string& chart_path) {
+  SettingsSongStore store;
+  SongKeeper keeper(store);
+  // The window shows a refused simfile and plays on; asked for one file, the command fails.
+  if (const std::optional<std::string> fault = keeper.ChartOpened(chart_path)) {
+    throw SimfileError(*fault);
+  }
+  const ChartSong& song = keeper.song();
+  PreviewSong preview{song.values.music, {}};
+  preview.timing.offset = song.values.offset;
+  preview.timing.bpms = {TempoChange{0, song.values.bpm}};
+  for (const BeatValue& change : song.bpm_changes) {
+    preview.timing.bpms.push_back({change.beat, change.value});
+  }
+  for (const BeatValue& stop : song.stops) preview.timing.stops.push_back({stop.beat, stop.value});
+  return preview;
 }
 
 int RunPreviewCommand(const PreviewArguments& arguments, std::FILE* errors) {

@@ -17,8 +17,9 @@ struct PreviewSong {
   SongTiming timing;
 };
 
-// The chart's own song, for the values not given on the command line. Until a chart keeps a
-// song this is the defaults: no music, 120 BPM, offset 0.
+// The chart's own song, as the window plays it (the simfile beside the chart, the song form's
+// values ahead of it), for the values not given on the command line; without either the
+// defaults: no music, 120 BPM, offset 0. A refused simfile throws SimfileError.
 PreviewSong SongOfChart(const std::string& chart_path);
 
 // Opens the chart as the window would, takes the song from SongOfChart with the given values on

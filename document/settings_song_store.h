@@ -1,5 +1,5 @@
 // The song form's values kept in the user's settings (Qt's per-user settings file,
-// ~/.config/quillforge/songs.conf), one entry per chart named by its full path.
+// $XDG_CONFIG_HOME/quillforge/songs.ini), one entry per chart named by its full path.
 #pragma once
 
 #include "document/chart_song.h"
