@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include "document/recovery.h"
+#include "geometry/layout.h"
 #include "input/document_commands.h"
 #include "input/key.h"
 #include "input/key_commands.h"
@@ -14,7 +15,6 @@
 #include "platform/application.h"
 #include "platform/message_dialog.h"
 #include "platform/notice.h"
-#include "ui/layout.h"
 #include "ui/window_definition.h"
 
 namespace quillforge {
