@@ -3,6 +3,7 @@
 #include "storage/atomic_file_writer.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -14,6 +15,8 @@
 #include <optional>
 #include <vector>
 
+#include "storage/file_io.h"
+#include "storage/file_paths.h"
 #include "storage/unique_fd.h"
 
 namespace quillforge {
@@ -27,41 +30,27 @@ constexpr mode_t kAnyWriteBit = S_IWUSR | S_IWGRP | S_IWOTH;
 // Closes the temporary file and removes it unless the rename has taken it over.
 class TemporaryFile {
  public:
-  explicit TemporaryFile(std::string path_template) : path_(std::move(path_template)) {
-    fd_ = mkstemp(path_.data());
-  }
+  explicit TemporaryFile(std::string path_template)
+      : path_(std::move(path_template)), fd_(mkstemp(path_.data())), created_(fd_.valid()) {}
   ~TemporaryFile() {
-    if (fd_ >= 0) close(fd_);
-    if (!renamed_ && fd_ != kNotCreated) unlink(path_.c_str());
+    fd_.Reset();
+    if (created_ && !renamed_) unlink(path_.c_str());
   }
   TemporaryFile(const TemporaryFile&) = delete;
   TemporaryFile& operator=(const TemporaryFile&) = delete;
 
-  bool created() const { return fd_ >= 0; }
-  int fd() const { return fd_; }
+  bool created() const { return created_; }
+  int fd() const { return fd_.get(); }
   const std::string& path() const { return path_; }
-  // Closes the file; a failure here can mean that buffered data never reached the disk.
-  bool Close() {
-    const int fd = fd_;
-    fd_ = kClosed;
-    return close(fd) == 0;
-  }
+  bool Close() { return fd_.Close(); }
   void MarkRenamed() { renamed_ = true; }
 
  private:
-  static constexpr int kNotCreated = -1;
-  static constexpr int kClosed = -2;
   std::string path_;
-  int fd_ = kNotCreated;
+  UniqueFd fd_;
+  bool created_;
   bool renamed_ = false;
 };
-
-std::string FolderOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
 
 // Linux follows at most this many symbolic links in one lookup.
 constexpr int kMostLinks = 40;
@@ -131,31 +120,29 @@ bool RenameWouldChangeIdentity(const std::string& target, const struct stat& exi
          access(FolderOf(target).c_str(), W_OK) != 0 || HasExtendedAttributes(target);
 }
 
-bool WriteAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t written = write(fd, text.data(), text.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    text.remove_prefix(static_cast<std::size_t>(written));
+// Reserves the space without changing the length where the file system can, so that the old
+// bytes stand exactly as they were until the first write.
+// The process's own file-size limit is checked first, since a reservation that keeps the length
+// does not meet it.
+bool Reserve(int fd, off_t size) {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+      static_cast<rlim_t>(size) > limit.rlim_cur) {
+    return false;
   }
-  return true;
+  if (fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size) == 0) return true;
+  if (errno != EOPNOTSUPP && errno != ENOSYS) return false;
+  return posix_fallocate(fd, 0, size) == 0;
 }
 
-bool WriteAllAt(int fd, std::string_view text) {
-  off_t at = 0;
-  while (!text.empty()) {
-    const ssize_t written = pwrite(fd, text.data(), text.size(), at);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    text.remove_prefix(static_cast<std::size_t>(written));
-    at += written;
-  }
-  return true;
-}
-
-// The same file, its inode kept: space first, then the bytes, the length and the sync.
+// The same file, its inode kept: space first; then the first byte made one that no reader of
+// ours accepts, the rest, the length, and the first byte last, each stage synced.
 void WriteInPlace(const std::string& path, const std::string& target, const struct stat& expected,
-                  std::string_view text) {
+                  std::string_view text, void (*after_step)(AtomicFileWriter::InPlaceStep)) {
+  using Step = AtomicFileWriter::InPlaceStep;
+  const auto done = [after_step](Step step) {
+    if (after_step != nullptr) after_step(step);
+  };
   // Non-blocking, so that a FIFO put there meanwhile cannot hold the save up; read access too
   // where there is some, which posix_fallocate needs on a file system without fallocate.
   constexpr int kFlags = O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC;
@@ -166,7 +153,7 @@ void WriteInPlace(const std::string& path, const std::string& target, const stru
       opened.st_ino != expected.st_ino || opened.st_dev != expected.st_dev) {
     throw FileCreateError(path);
   }
-  if (!text.empty() && posix_fallocate(fd.get(), 0, static_cast<off_t>(text.size())) != 0) {
+  if (!text.empty() && !Reserve(fd.get(), static_cast<off_t>(text.size()))) {
     // A reservation that failed half way may have lengthened the file: cut it back.
     struct stat now {};
     if (fstat(fd.get(), &now) == 0 && now.st_size != opened.st_size) {
@@ -176,10 +163,24 @@ void WriteInPlace(const std::string& path, const std::string& target, const stru
     }
     throw StreamWriteError();
   }
-  if (!WriteAllAt(fd.get(), text) || ftruncate(fd.get(), static_cast<off_t>(text.size())) != 0 ||
-      fsync(fd.get()) != 0) {
+  done(Step::kReserved);
+  // An empty text is one cut, whole or not at all.
+  if (!text.empty()) {
+    if (!WriteAll(fd.get(), std::string_view("\0", 1), 0) || fdatasync(fd.get()) != 0) {
+      throw StreamWriteError();
+    }
+    done(Step::kMarked);
+    if (!WriteAll(fd.get(), text.substr(1), 1)) throw StreamWriteError();
+    done(Step::kRestWritten);
+  }
+  if (ftruncate(fd.get(), static_cast<off_t>(text.size())) != 0 || fsync(fd.get()) != 0) {
     throw StreamWriteError();
   }
+  done(Step::kCut);
+  if (!text.empty() && (!WriteAll(fd.get(), text.substr(0, 1), 0) || fsync(fd.get()) != 0)) {
+    throw StreamWriteError();
+  }
+  done(Step::kDone);
 }
 
 void ReplaceByRename(const std::string& path, const std::string& target,
@@ -203,9 +204,7 @@ void ReplaceByRename(const std::string& path, const std::string& target,
   if (rename(temp.path().c_str(), target.c_str()) != 0) throw FileCreateError(path);
   temp.MarkRenamed();
 
-  // Make the rename itself durable; the new content is already in place either way.
-  const UniqueFd folder(open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (folder.valid()) fsync(folder.get());
+  SyncFolder(FolderOf(target));
 }
 
 }  // namespace
@@ -225,7 +224,7 @@ void AtomicFileWriter::WriteText(const std::string& path, std::string_view text)
       (existing.st_mode & kAnyWriteBit) != 0 && access(target->c_str(), W_OK) == 0;
   if (!S_ISREG(existing.st_mode) || !writable) throw FileCreateError(path);
   if (RenameWouldChangeIdentity(*target, existing)) {
-    WriteInPlace(path, *target, existing, text);
+    WriteInPlace(path, *target, existing, text, after_step_);
   } else {
     ReplaceByRename(path, *target, existing, text);
   }

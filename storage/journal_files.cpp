@@ -17,7 +17,9 @@
 #include <set>
 #include <thread>
 
+#include "storage/file_io.h"
 #include "storage/journal_record.h"
+#include "storage/system_error_text.h"
 
 namespace quillforge {
 namespace {
@@ -31,36 +33,6 @@ constexpr std::chrono::milliseconds kLockPoll{20};
 
 bool EndsWith(std::string_view text, std::string_view suffix) {
   return text.size() > suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
-
-std::string Reason(int error) {
-  switch (error) {
-    case ENOSPC:
-    case EDQUOT:
-      return "ﾃﾞｨｽｸがいっぱいです";
-    case EFBIG:
-      return "ﾌｧｲﾙが大きすぎます";
-    case EROFS:
-      return "読み取り専用です";
-    case EACCES:
-    case EPERM:
-      return "許可がありません";
-    case ENOENT:
-      return "ﾌｫﾙﾀﾞがありません";
-    case ENOTDIR:
-      return "ﾌｫﾙﾀﾞの代わりにﾌｧｲﾙがあります";
-    case ELOOP:
-      return "ｼﾝﾎﾞﾘｯｸﾘﾝｸが循環しています";
-    case ENAMETOOLONG:
-      return "名前が長すぎます";
-    case EIO:
-      return "入出力ｴﾗｰです";
-    case EMFILE:
-    case ENFILE:
-      return "開いているﾌｧｲﾙが多すぎます";
-    default:
-      return "ｴﾗｰ番号 " + std::to_string(error);
-  }
 }
 
 std::string_view RefusalSuffix(JournalRefusal refusal) {
@@ -86,7 +58,7 @@ std::string NotAFileReason() {
 }
 
 std::string TooLargeReason() {
-  return std::to_string(kLargestJournal >> 20) + " MiB を超えています";
+  return "大きすぎます (" + std::to_string(kLargestJournalFile >> 20) + " MiB まで)";
 }
 
 // The file's name with the suffix, and "-2", "-3" ... when that is taken.
@@ -153,7 +125,7 @@ bool SetAsideUnopened(const std::string& path, const FolderFile& file,
       return true;
     case FolderFile::Result::kUnreadable:
       messages.push_back(
-          AsideMessage(CannotReadMessage(path, Reason(file.error)),
+          AsideMessage(CannotReadMessage(path, SystemErrorReason(file.error)),
                        RenameAside(path, RefusalSuffix(JournalRefusal::kUnreadable))));
       return true;
     case FolderFile::Result::kOpened:
@@ -233,7 +205,7 @@ bool SameFile(int fd, const std::string& path) {
 // Sets a locked file over the size limit aside; true when it was.
 bool SetAsideTooLarge(const std::string& path, const struct stat& info,
                       std::vector<std::string>& messages) {
-  if (static_cast<std::uint64_t>(info.st_size) <= kLargestJournal) return false;
+  if (info.st_size <= kLargestJournalFile) return false;
   messages.push_back(AsideMessage(CannotReadMessage(path, TooLargeReason()),
                                   RenameAside(path, RefusalSuffix(JournalRefusal::kTooLarge))));
   return true;
@@ -318,7 +290,7 @@ std::string DefaultJournalFolder() {
 }
 
 std::string JournalWriteMessage(const std::string& path, int error) {
-  return "復元用の記録 " + path + " に書き込めません (" + Reason(error) +
+  return "復元用の記録 " + path + " に書き込めません (" + SystemErrorReason(error) +
          ").\n編集はこのまま続けられますが, 異常終了したときは保存していない脚譜を復元できません";
 }
 
@@ -326,13 +298,14 @@ std::string LockedJournalFile::ReadAll() const {
   std::string bytes;
   char buffer[1 << 16];
   for (off_t at = 0;;) {
-    const ssize_t got = pread(fd_.get(), buffer, sizeof buffer, at);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) throw JournalError(CannotReadMessage(path_, Reason(errno)));
+    const ssize_t got =
+        RetryInterrupted([&] { return pread(fd_.get(), buffer, sizeof buffer, at); });
+    if (got < 0) throw JournalError(CannotReadMessage(path_, SystemErrorReason(errno)));
     if (got == 0) return bytes;
     bytes.append(buffer, static_cast<std::size_t>(got));
-    if (bytes.size() > kLargestJournal)
+    if (bytes.size() > static_cast<std::uint64_t>(kLargestJournalFile)) {
       throw JournalError(CannotReadMessage(path_, TooLargeReason()));
+    }
     at += got;
   }
 }

@@ -27,7 +27,7 @@ class LockedJournalFile {
 
   const std::string& path() const { return path_; }
   int fd() const { return fd_.get(); }
-  // The whole file; throws JournalError when it cannot be read or passes kLargestJournal.
+  // The whole file; throws JournalError when it cannot be read or passes kLargestJournalFile.
   std::string ReadAll() const;
   // Renames the file, which stays open and locked.
   bool Rename(const std::string& new_path);
@@ -57,7 +57,7 @@ struct OrphanJournal {
 enum class JournalRefusal {
   kNotAFile,     // ".not-a-file": a FIFO, a device, a folder or a symbolic link
   kUnreadable,   // ".unreadable": no permission to read it, or the read failed
-  kTooLarge,     // ".too-large": over kLargestJournal
+  kTooLarge,     // ".too-large": over kLargestJournalFile
   kNotAJournal,  // ".not-a-journal"
   kNewer,        // ".newer": written by a newer Quillforge, for it to read
   kDamaged,      // ".damaged": damaged in the middle; what came before was read
@@ -84,7 +84,7 @@ inline constexpr std::chrono::milliseconds kFolderLockWait{2000};
 ClaimedJournals ClaimOrphanJournals(const std::string& folder,
                                     std::chrono::milliseconds lock_wait = kFolderLockWait);
 
-// Reads a claimed journal under kLargestJournal; throws JournalError when it cannot.
+// Reads a claimed journal under kLargestJournalFile; throws JournalError when it cannot.
 std::string ReadClaimedJournal(const OrphanJournal& orphan);
 
 // Removes a claimed journal for good.

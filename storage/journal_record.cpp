@@ -270,7 +270,8 @@ FrameResult ParseFrame(std::string_view bytes, std::size_t at) {
     return {AllZero(rest) ? FrameStatus::kTorn : FrameStatus::kBad, {}, bytes.size()};
   }
   // No editor writes a record that would make its journal too large to be read back.
-  if (body_size > kLargestJournal) return {FrameStatus::kBad, {}, bytes.size()};
+  if (body_size > static_cast<std::uint64_t>(kLargestJournalFile))
+    return {FrameStatus::kBad, {}, bytes.size()};
   if (rest.size() < kFrameSize + body_size) {
     return {FrameStatus::kPastTheEnd, rest.substr(4), bytes.size()};
   }

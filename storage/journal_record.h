@@ -9,18 +9,12 @@
 #include <string_view>
 
 #include "model/chart.h"
+#include "storage/text_file_reader.h"
 
 namespace quillforge {
 
 // The format this editor writes. A journal of a higher version is refused, never guessed at.
 inline constexpr std::uint32_t kJournalVersion = 1;
-
-// The largest journal that is read back, and so the largest one an editor writes. A snapshot
-// of the largest chart file that opens (64 MiB, lines of at least 11 bytes there and 13 here) is
-// at most about 76 MiB; compaction lets the journal grow to twice its snapshot plus one more
-// record of that size, about 230 MiB. Twice that still fits in the memory of any machine that
-// runs the editor, and a 4 GiB file left by accident is refused at once instead of read.
-inline constexpr std::uint64_t kLargestJournal = std::uint64_t{512} << 20;
 
 // A journal cannot be read (not a journal, or a newer format) or written. The message is for the
 // user and names the file.

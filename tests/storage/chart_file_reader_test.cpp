@@ -125,8 +125,11 @@ TEST_F(ChartFileReaderFiles, ReadsAFileAndNamesItByItsFullPathInFaults) {
 
   testing::TempFolder::Write(temp_.PathOf("bad.vlk"), "#001:4000\r\nxyz\r\n");
   const std::string full = temp_.PathOf("bad.vlk");
+  const std::filesystem::path here = std::filesystem::current_path();
   std::filesystem::current_path(temp_.path());
   EXPECT_EQ(Refusal("bad.vlk"), "ﾌｧｲﾙ " + full + " の 2 行目: " + kNoHash);
+  // The folder goes with the test; later tests need a working folder that exists.
+  std::filesystem::current_path(here);
 }
 
 TEST_F(ChartFileReaderFiles, RefusesWhatCannotBeReadWithTheOpenError) {

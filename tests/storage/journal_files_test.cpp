@@ -166,7 +166,7 @@ TEST_F(JournalFilesTest, FilesThatAreNoJournalsAreSetAsideOnceWithoutWaiting) {
       {"journal-fifo.journal", "普通のﾌｧｲﾙではありません", ".not-a-file"},
       {"journal-good.journal.compact", "普通のﾌｧｲﾙではありません", ".not-a-file"},
       {"journal-link.journal", "普通のﾌｧｲﾙではありません", ".not-a-file"},
-      {"journal-huge.journal", "512 MiB を超えています", ".too-large"},
+      {"journal-huge.journal", "大きすぎます (512 MiB まで)", ".too-large"},
   };
   ASSERT_EQ(claimed.messages.size(), std::size(refused));
   for (const auto& file : refused) {
