@@ -2,23 +2,16 @@
 // opening, saving and exporting the chart through the chart file's reader and writer.
 #include "document/chart_document.h"
 
-#include <filesystem>
 #include <limits>
 #include <utility>
 
 #include "document/chart_export.h"
 #include "storage/atomic_file_writer.h"
 #include "storage/chart_file_reader.h"
+#include "storage/file_paths.h"
 
 namespace quillforge {
 namespace {
-
-// Journals name files absolutely: the next start may run in another folder.
-std::string AbsolutePath(const std::string& path) {
-  std::error_code ignored;
-  const std::filesystem::path absolute = std::filesystem::absolute(path, ignored);
-  return absolute.empty() ? path : absolute.string();
-}
 
 std::string LineOf(std::int32_t measure_no, PackedSteps steps) {
   MeasureBuffer measure;
