@@ -3,7 +3,6 @@
 
 #include <filesystem>
 
-#include "document/chart_export.h"
 #include "formats/tag_reader.h"
 #include "storage/text_file_reader.h"
 
@@ -23,12 +22,13 @@ std::string FullPath(const std::string& path) {
 
 ChartSong SongOfSimfile(const std::string& simfile) {
   const auto format = FormatOfFileName(simfile);
-  const auto read = ReadTextFile(simfile, kLargestExportTarget);
-  const std::string* text = std::get_if<std::string>(&read);
-  if (text == nullptr) throw SimfileError("ﾌｧｲﾙ " + simfile + " を開けません");
+  ChartSong song;
+  // Gone since it was found: the chart has no simfile now.
+  const std::optional<std::string> text =
+      ReadUserFileIfThere<SimfileError>(simfile, kLargestChartFile);
+  if (!text) return song;
   const SimfileSong file =
       ReadSimfileSong(ReadSimfileContents(*text, *format, simfile), *format, simfile);
-  ChartSong song;
   if (!file.music.empty()) {
     song.values.music = (fs::path(simfile).parent_path() / file.music).lexically_normal().string();
   }

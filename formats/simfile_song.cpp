@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "formats/decimal_text.h"
+#include "model/plain_text.h"
 
 namespace quillforge {
 namespace {
@@ -18,7 +19,8 @@ struct Timing {
   const Tag* Find(std::string_view name) const { return contents.SongTag(name); }
 
   [[noreturn]] void Fail(const Tag& tag, std::string_view what) const {
-    throw SimfileError(SimfileLineMessage(path, tag.line, "#" + tag.name + " " + std::string(what)));
+    throw SimfileError(
+        FileLineMessage(path, static_cast<std::size_t>(tag.line), "#" + tag.name + " " + std::string(what)));
   }
 
   double Number(const Tag& tag, std::string_view text) const {

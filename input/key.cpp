@@ -74,6 +74,18 @@ Key MainKey(int qt_key) {
       return Key::kLetterE;
     case Qt::Key_M:
       return Key::kLetterM;
+    case Qt::Key_Z:
+      return Key::kLetterZ;
+    case Qt::Key_Y:
+      return Key::kLetterY;
+    case Qt::Key_PageUp:
+      return Key::kPageUp;
+    case Qt::Key_PageDown:
+      return Key::kPageDown;
+    case Qt::Key_Home:
+      return Key::kHome;
+    case Qt::Key_End:
+      return Key::kEnd;
     default:
       return Key::kOther;
   }

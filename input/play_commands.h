@@ -14,8 +14,8 @@ constexpr PlayCommand PlayKeyCommand(Key key, bool ctrl) {
   return PlayCommand::kNone;
 }
 
-// Whether the key changes the chart, moves the cursor or the view: a play stops before it acts.
-// Keys that do nothing, the song's form and the export leave a play going.
+// Whether the key changes the chart, moves the cursor or the view (the paging keys): a play
+// stops before it acts. Keys that do nothing, the song's form and the export leave it going.
 constexpr bool StopsPlayback(Key key, bool ctrl) {
   switch (key) {
     case Key::kOther:
@@ -24,7 +24,9 @@ constexpr bool StopsPlayback(Key key, bool ctrl) {
     case Key::kLetterE:
     case Key::kLetterM:
       return false;
-    case Key::kLetterO:
+    case Key::kLetterO:  // open
+    case Key::kLetterZ:  // undo, redo
+    case Key::kLetterY:  // redo
       return ctrl;
     default:
       return true;

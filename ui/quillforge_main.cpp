@@ -87,12 +87,16 @@ void Tfrm_main::FormKeyUp(const QKeyEvent& event) {
   if (event.isAutoRepeat()) return;
   const std::optional<Key> key = pressed_keys_.Release(PhysicalKeyId(event));
   if (!key) return;
-  const bool ctrl = event.modifiers().testFlag(Qt::ControlModifier);
+  const KeyModifiers modifiers{event.modifiers().testFlag(Qt::ControlModifier),
+                               event.modifiers().testFlag(Qt::ShiftModifier)};
+  const bool ctrl = modifiers.ctrl;
   if (StopsPlayback(*key, ctrl)) player_.Stop();
   switch (PlayKeyCommand(*key, ctrl)) {
     case PlayCommand::kPlay:
     case PlayCommand::kLoop:
-      player_.Play(chart_, chart_.measure.measure_no, PlayKeyCommand(*key, ctrl) == PlayCommand::kLoop);
+      // The measure on screen: the one in progress, or a committed one gone back to.
+      player_.Play(chart_, document_.shown_measure().measure_no,
+                   PlayKeyCommand(*key, ctrl) == PlayCommand::kLoop);
       return;
     case PlayCommand::kStop:
       player_.Stop();
@@ -113,8 +117,8 @@ void Tfrm_main::FormKeyUp(const QKeyEvent& event) {
       EditSong();
       break;
     case DocumentCommand::kNone:
-      RunKeyCommand(chart_, *key, ctrl);
-      document_.RecordEdit();
+      document_.Perform(CommandForKey(document_.shown_measure(), chart_.measure.measure_no, *key,
+                                      modifiers));
       break;
   }
   DrawFrame();
@@ -154,7 +158,8 @@ void Tfrm_main::SongChanged(const std::optional<std::string>& fault) {
 }
 
 int Tfrm_main::ShownCursorRow() const {
-  return player_.RowHeard(chart_.measure.measure_no).value_or(chart_.measure.cursor_row);
+  const MeasureBuffer& shown = document_.shown_measure();
+  return player_.RowHeard(shown.measure_no).value_or(shown.cursor_row);
 }
 
 void Tfrm_main::OpenWithDialog() {
@@ -217,7 +222,7 @@ void Tfrm_main::HandleLeftButton(int x, int y) {
 void Tfrm_main::HandleRightButton(int x, int y) {
   switch (RightPressCommand(x, y)) {
     case RightCommand::kToggleCredits:
-      chart_.measure.about_mode = !chart_.measure.about_mode;
+      document_.ToggleCredits();
       DrawFrame();
       break;
     case RightCommand::kAskToQuit:

@@ -39,6 +39,11 @@ constexpr PlayCase kPlayCases[] = {
     {"Up", Qt::Key_Up, false, PlayCommand::kNone, PlayCommand::kNone, true},
     {"Down", Qt::Key_Down, false, PlayCommand::kNone, PlayCommand::kNone, true},
     {"Delete", Qt::Key_Delete, false, PlayCommand::kNone, PlayCommand::kNone, true},
+    // Paging moves the view.
+    {"Page Up", Qt::Key_PageUp, false, PlayCommand::kNone, PlayCommand::kNone, true},
+    {"Page Down", Qt::Key_PageDown, false, PlayCommand::kNone, PlayCommand::kNone, true},
+    {"Home", Qt::Key_Home, false, PlayCommand::kNone, PlayCommand::kNone, true},
+    {"End", Qt::Key_End, false, PlayCommand::kNone, PlayCommand::kNone, true},
     // Keys that do nothing leave the play going, as do the export and the song's form.
     {"main 8", Qt::Key_8, false, PlayCommand::kNone, PlayCommand::kNone, false},
     {"Left", Qt::Key_Left, false, PlayCommand::kNone, PlayCommand::kNone, false},
@@ -58,10 +63,12 @@ TEST(PlayCommands, EachKeyPlaysStopsOrStopsBeforeItActs) {
   }
 }
 
-TEST(PlayCommands, OpeningStopsAPlayButOAloneDoesNothing) {
-  const Key o = KeyFromQt(Qt::Key_O, false);
-  EXPECT_TRUE(StopsPlayback(o, true));
-  EXPECT_FALSE(StopsPlayback(o, false));
+TEST(PlayCommands, OpenUndoAndRedoStopAPlayButTheirLettersAloneDoNothing) {
+  for (const int letter : {Qt::Key_O, Qt::Key_Z, Qt::Key_Y}) {
+    const Key key = KeyFromQt(letter, false);
+    EXPECT_TRUE(StopsPlayback(key, true));
+    EXPECT_FALSE(StopsPlayback(key, false));
+  }
 }
 
 TEST(DocumentCommands, CtrlMOpensTheSongsFormAndMAloneDoesNothing) {
