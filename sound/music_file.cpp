@@ -67,6 +67,12 @@ MusicFileError Refused(const std::string& name, const std::string& reason) {
   return MusicFileError("曲ﾌｧｲﾙ " + name + " を再生できません: " + reason);
 }
 
+MusicFileError TooLong(const std::string& name, double longest_seconds) {
+  return longest_seconds >= 60
+             ? Refused(name, std::to_string(std::lround(longest_seconds / 60)) + " 分より長い曲です")
+             : Refused(name, std::to_string(std::lround(longest_seconds)) + " 秒より長い曲です");
+}
+
 std::int16_t ToSample(float value) {
   return static_cast<std::int16_t>(std::clamp(std::lround(value * 32768.0f), -32768L, 32767L));
 }
@@ -87,17 +93,16 @@ void PutStereo(const std::vector<Sample>& chunk, sf_count_t frames, int channels
 }  // namespace
 
 DecodedMusic DecodeMusicBytes(std::string_view bytes, const std::string& name,
-                              const std::atomic<bool>* cancel) {
+                              const std::atomic<bool>* cancel, double longest_seconds) {
   SF_VIRTUAL_IO io{Length, Seek, Read, Write, Tell};
   MemoryFile memory{bytes};
   SF_INFO info{};
   std::unique_ptr<SNDFILE, SndfileCloser> file(sf_open_virtual(&io, SFM_READ, &info, &memory));
   if (!file) throw Refused(name, "音声ﾌｧｲﾙとして読めません (" + std::string(sf_strerror(nullptr)) + ")");
   if (info.channels < 1 || info.samplerate < 1) throw Refused(name, "音声の形式が正しくありません");
-  const double longest_frames = kLongestMusicSeconds * info.samplerate;
+  const double longest_frames = longest_seconds * info.samplerate;
   if (static_cast<double>(info.frames) > longest_frames && info.frames != SF_COUNT_MAX) {
-    throw Refused(name, std::to_string(static_cast<int>(kLongestMusicSeconds / 60)) +
-                            " 分より長い曲です");
+    throw TooLong(name, longest_seconds);
   }
   const int channels = info.channels;
   const bool resample = info.samplerate != kOutputRate;
@@ -110,8 +115,7 @@ DecodedMusic DecodeMusicBytes(std::string_view bytes, const std::string& name,
   const auto check_length = [&](sf_count_t more) {
     read_frames += more;
     if (static_cast<double>(read_frames) > longest_frames) {
-      throw Refused(name, std::to_string(static_cast<int>(kLongestMusicSeconds / 60)) +
-                              " 分より長い曲です");
+      throw TooLong(name, longest_seconds);
     }
   };
   if (!resample) {

@@ -28,8 +28,10 @@ class MusicFileError : public std::runtime_error {
 // decoding stops early and returns nothing.
 DecodedMusic DecodeMusicFile(const std::string& path, const std::atomic<bool>* cancel = nullptr);
 
-// The same for bytes in memory; name stands for the file in messages.
+// The same for bytes in memory; name stands for the file in messages. A song longer than
+// longest_seconds is refused.
 DecodedMusic DecodeMusicBytes(std::string_view bytes, const std::string& name,
-                              const std::atomic<bool>* cancel = nullptr);
+                              const std::atomic<bool>* cancel = nullptr,
+                              double longest_seconds = kLongestMusicSeconds);
 
 }  // namespace quillforge
