@@ -118,7 +118,23 @@ DecodedMusic DecodeMusicBytes(std::string_view bytes, const std::string& name,
       throw TooLong(name, longest_seconds);
     }
   };
-  if (!resample) {
+  if (!resample && channels == kOutputChannels) {
+    // Straight into place: the file's frames are the output's.
+    if (info.frames > 0 && info.frames != SF_COUNT_MAX) {
+      music.samples.reserve(static_cast<std::size_t>((info.frames + kChunkFrames) * kOutputChannels));
+    }
+    while (true) {
+      if (Cancelled(cancel)) return {};
+      const std::size_t filled = music.samples.size();
+      music.samples.resize(filled + static_cast<std::size_t>(kChunkFrames * kOutputChannels));
+      const sf_count_t frames =
+          sf_readf_short(file.get(), music.samples.data() + filled, kChunkFrames);
+      music.samples.resize(filled + static_cast<std::size_t>(std::max<sf_count_t>(frames, 0) *
+                                                             kOutputChannels));
+      if (frames <= 0) break;
+      check_length(frames);
+    }
+  } else if (!resample) {
     std::vector<short> chunk(static_cast<std::size_t>(kChunkFrames * channels));
     while (true) {
       if (Cancelled(cancel)) return {};
