@@ -2,16 +2,22 @@
 // is not the output rate.
 #include "sound/music_file.h"
 
+#include <fcntl.h>
 #include <samplerate.h>
 #include <sndfile.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <memory>
 #include <variant>
 
 #include "sound/play_plan.h"
+#include "storage/file_paths.h"
+#include "storage/system_error_text.h"
 #include "storage/text_file_reader.h"
 
 namespace quillforge {
@@ -75,6 +81,18 @@ MusicFileError TooLong(const std::string& name, double longest_seconds) {
 
 std::int16_t ToSample(float value) {
   return static_cast<std::int16_t>(std::clamp(std::lround(value * 32768.0f), -32768L, 32767L));
+}
+
+// Why a file that is there cannot be read: not a regular file (a folder, a FIFO, a device), or
+// the system's reason for refusing it.
+std::string CannotOpenReason(const std::string& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) return SystemErrorReason(errno);
+  if (!S_ISREG(info.st_mode)) return "通常のﾌｧｲﾙではありません";
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return SystemErrorReason(errno);
+  close(fd);
+  return "読めません";
 }
 
 bool Cancelled(const std::atomic<bool>* cancel) {
@@ -193,18 +211,19 @@ DecodedMusic DecodeMusicBytes(std::string_view bytes, const std::string& name,
 }
 
 DecodedMusic DecodeMusicFile(const std::string& path, const std::atomic<bool>* cancel) {
-  const auto read = ReadTextFile(path, kLargestMusicFileBytes);
+  const std::string name = AbsolutePath(path);
+  const auto read = ReadTextFile(path, kLargestMusicFile);
   if (const auto* fault = std::get_if<TextFileFault>(&read)) {
     switch (*fault) {
       case TextFileFault::kMissing:
-        throw Refused(path, "ﾌｧｲﾙがありません");
+        throw Refused(name, "ﾌｧｲﾙがありません");
       case TextFileFault::kCannotOpen:
-        throw Refused(path, "読める通常のﾌｧｲﾙではありません");
+        throw Refused(name, CannotOpenReason(path));
       case TextFileFault::kTooLarge:
-        throw Refused(path, std::to_string(kLargestMusicFileBytes >> 20) + " MiB より大きいﾌｧｲﾙです");
+        throw Refused(name, std::to_string(kLargestMusicFile >> 20) + " MiB より大きいﾌｧｲﾙです");
     }
   }
-  return DecodeMusicBytes(std::get<std::string>(read), path, cancel);
+  return DecodeMusicBytes(std::get<std::string>(read), name, cancel);
 }
 
 }  // namespace quillforge
