@@ -2,16 +2,22 @@
 // is not the output rate.
 #include "sound/music_file.h"
 
+#include <fcntl.h>
 #include <samplerate.h>
 #include <sndfile.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <memory>
 #include <variant>
 
 #include "sound/play_plan.h"
+#include "storage/file_paths.h"
+#include "storage/system_error_text.h"
 #include "storage/text_file_reader.h"
 
 namespace quillforge {
@@ -67,8 +73,26 @@ MusicFileError Refused(const std::string& name, const std::string& reason) {
   return MusicFileError("曲ﾌｧｲﾙ " + name + " を再生できません: " + reason);
 }
 
+MusicFileError TooLong(const std::string& name, double longest_seconds) {
+  return longest_seconds >= 60
+             ? Refused(name, std::to_string(std::lround(longest_seconds / 60)) + " 分より長い曲です")
+             : Refused(name, std::to_string(std::lround(longest_seconds)) + " 秒より長い曲です");
+}
+
 std::int16_t ToSample(float value) {
   return static_cast<std::int16_t>(std::clamp(std::lround(value * 32768.0f), -32768L, 32767L));
+}
+
+// Why a file that is there cannot be read: not a regular file (a folder, a FIFO, a device), or
+// the system's reason for refusing it.
+std::string CannotOpenReason(const std::string& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) return SystemErrorReason(errno);
+  if (!S_ISREG(info.st_mode)) return "通常のﾌｧｲﾙではありません";
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return SystemErrorReason(errno);
+  close(fd);
+  return "読めません";
 }
 
 bool Cancelled(const std::atomic<bool>* cancel) {
@@ -87,17 +111,16 @@ void PutStereo(const std::vector<Sample>& chunk, sf_count_t frames, int channels
 }  // namespace
 
 DecodedMusic DecodeMusicBytes(std::string_view bytes, const std::string& name,
-                              const std::atomic<bool>* cancel) {
+                              const std::atomic<bool>* cancel, double longest_seconds) {
   SF_VIRTUAL_IO io{Length, Seek, Read, Write, Tell};
   MemoryFile memory{bytes};
   SF_INFO info{};
   std::unique_ptr<SNDFILE, SndfileCloser> file(sf_open_virtual(&io, SFM_READ, &info, &memory));
   if (!file) throw Refused(name, "音声ﾌｧｲﾙとして読めません (" + std::string(sf_strerror(nullptr)) + ")");
   if (info.channels < 1 || info.samplerate < 1) throw Refused(name, "音声の形式が正しくありません");
-  const double longest_frames = kLongestMusicSeconds * info.samplerate;
+  const double longest_frames = longest_seconds * info.samplerate;
   if (static_cast<double>(info.frames) > longest_frames && info.frames != SF_COUNT_MAX) {
-    throw Refused(name, std::to_string(static_cast<int>(kLongestMusicSeconds / 60)) +
-                            " 分より長い曲です");
+    throw TooLong(name, longest_seconds);
   }
   const int channels = info.channels;
   const bool resample = info.samplerate != kOutputRate;
@@ -110,11 +133,26 @@ DecodedMusic DecodeMusicBytes(std::string_view bytes, const std::string& name,
   const auto check_length = [&](sf_count_t more) {
     read_frames += more;
     if (static_cast<double>(read_frames) > longest_frames) {
-      throw Refused(name, std::to_string(static_cast<int>(kLongestMusicSeconds / 60)) +
-                              " 分より長い曲です");
+      throw TooLong(name, longest_seconds);
     }
   };
-  if (!resample) {
+  if (!resample && channels == kOutputChannels) {
+    // Straight into place: the file's frames are the output's.
+    if (info.frames > 0 && info.frames != SF_COUNT_MAX) {
+      music.samples.reserve(static_cast<std::size_t>((info.frames + kChunkFrames) * kOutputChannels));
+    }
+    while (true) {
+      if (Cancelled(cancel)) return {};
+      const std::size_t filled = music.samples.size();
+      music.samples.resize(filled + static_cast<std::size_t>(kChunkFrames * kOutputChannels));
+      const sf_count_t frames =
+          sf_readf_short(file.get(), music.samples.data() + filled, kChunkFrames);
+      music.samples.resize(filled + static_cast<std::size_t>(std::max<sf_count_t>(frames, 0) *
+                                                             kOutputChannels));
+      if (frames <= 0) break;
+      check_length(frames);
+    }
+  } else if (!resample) {
     std::vector<short> chunk(static_cast<std::size_t>(kChunkFrames * channels));
     while (true) {
       if (Cancelled(cancel)) return {};
@@ -173,18 +211,19 @@ DecodedMusic DecodeMusicBytes(std::string_view bytes, const std::string& name,
 }
 
 DecodedMusic DecodeMusicFile(const std::string& path, const std::atomic<bool>* cancel) {
-  const auto read = ReadTextFile(path, kLargestMusicFileBytes);
+  const std::string name = AbsolutePath(path);
+  const auto read = ReadTextFile(path, kLargestMusicFile);
   if (const auto* fault = std::get_if<TextFileFault>(&read)) {
     switch (*fault) {
       case TextFileFault::kMissing:
-        throw Refused(path, "ﾌｧｲﾙがありません");
+        throw Refused(name, "ﾌｧｲﾙがありません");
       case TextFileFault::kCannotOpen:
-        throw Refused(path, "読める通常のﾌｧｲﾙではありません");
+        throw Refused(name, CannotOpenReason(path));
       case TextFileFault::kTooLarge:
-        throw Refused(path, std::to_string(kLargestMusicFileBytes >> 20) + " MiB より大きいﾌｧｲﾙです");
+        throw Refused(name, std::to_string(kLargestMusicFile >> 20) + " MiB より大きいﾌｧｲﾙです");
     }
   }
-  return DecodeMusicBytes(std::get<std::string>(read), path, cancel);
+  return DecodeMusicBytes(std::get<std::string>(read), name, cancel);
 }
 
 }  // namespace quillforge

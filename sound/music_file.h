@@ -12,8 +12,8 @@
 
 namespace quillforge {
 
-// A music file above this size is refused unread; one that plays longer is refused too.
-inline constexpr std::int64_t kLargestMusicFileBytes = std::int64_t{1} << 30;
+// A music file above kLargestMusicFile (storage/text_file_reader.h) is refused unread; one that
+// plays longer than this is refused too.
 inline constexpr double kLongestMusicSeconds = 20 * 60;
 
 // A file that cannot be played; the message names the file and the reason, for the user.
@@ -22,14 +22,16 @@ class MusicFileError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Reads the file (a regular file, opened without blocking, within kLargestMusicFileBytes) and
+// Reads the file (a regular file, opened without blocking, within kLargestMusicFile) and
 // decodes it whole. MP3 comes through libsndfile's mpg123, which skips the encoder delay and
 // padding that a LAME or Xing header states. Throws MusicFileError. When cancel turns true the
 // decoding stops early and returns nothing.
 DecodedMusic DecodeMusicFile(const std::string& path, const std::atomic<bool>* cancel = nullptr);
 
-// The same for bytes in memory; name stands for the file in messages.
+// The same for bytes in memory; name stands for the file in messages. A song longer than
+// longest_seconds is refused.
 DecodedMusic DecodeMusicBytes(std::string_view bytes, const std::string& name,
-                              const std::atomic<bool>* cancel = nullptr);
+                              const std::atomic<bool>* cancel = nullptr,
+                              double longest_seconds = kLongestMusicSeconds);
 
 }  // namespace quillforge

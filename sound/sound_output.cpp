@@ -22,6 +22,7 @@ void SoundOutput::Play(std::shared_ptr<const std::vector<std::int16_t>> sound,
     // Above the window's thread, so that a busy window never starves the sink.
     stream_->thread.start(QThread::TimeCriticalPriority);
   }
+  stream_->Announce();
   QMetaObject::invokeMethod(stream_.get(), [stream = stream_.get(), sound = std::move(sound),
                                             loop_start, loop]() mutable {
     stream->Start(std::move(sound), loop_start, loop);

@@ -22,9 +22,10 @@ class SoundOutput : public QObject {
   ~SoundOutput() override;
 
   // Plays sound (interleaved stereo 16-bit frames at kOutputRate) from its first frame; with loop,
-  // after the end again from frame loop_start, until Stop. Replaces a play under way. The first
-  // call opens the stream; without a sound server or device it emits Failed once and plays
-  // nothing, now or later.
+  // after the end again from frame loop_start, until Stop. Replaces a play under way; from the
+  // call on, PlayedFrames counts the new play (0 until its first frame is heard). The first call
+  // opens the stream; without a sound server or device it emits Failed once and plays nothing,
+  // now or later.
   void Play(std::shared_ptr<const std::vector<std::int16_t>> sound, std::int64_t loop_start,
             bool loop);
   // No frame is handed to the sound server after this returns; what it holds is dropped.

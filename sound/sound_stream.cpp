@@ -69,11 +69,16 @@ SoundStream::~SoundStream() = default;
 
 void SoundStream::Start(std::shared_ptr<const std::vector<std::int16_t>> sound,
                         std::int64_t loop_start, bool loop) {
-  if (failed_) return;
+  starting_ = false;
+  if (failed_) {
+    played_frames_ = -1;
+    return;
+  }
   if (!sink_) {
     const QAudioDevice device = QMediaDevices::defaultAudioOutput();
     if (device.isNull()) {
       failed_ = true;
+      played_frames_ = -1;
       emit Failed(QStringLiteral("音を出せません: ｻｳﾝﾄﾞｻｰﾊﾞｰか出力装置がありません"));
       return;
     }
@@ -104,7 +109,8 @@ void SoundStream::Start(std::shared_ptr<const std::vector<std::int16_t>> sound,
 }
 
 void SoundStream::Poll() {
-  if (!sink_ || played_frames_.load() < 0) return;
+  // A poll of the play before must not speak for the one handed over since.
+  if (!sink_ || starting_ || played_frames_.load() < 0) return;
   // Qt's PulseAudio sink reports the stream's playback time: what the server has played, not
   // what it was handed. To the nearest frame, so that the end is seen.
   const std::int64_t heard = (sink_->processedUSecs() * kOutputRate + 500'000) / 1'000'000;
@@ -116,6 +122,7 @@ void SoundStream::Poll() {
 }
 
 void SoundStream::Halt() {
+  if (starting_) return;  // a play handed over since; Stop halts it after it starts
   played_frames_ = -1;
   if (poll_) poll_->stop();
   if (!sink_) return;

@@ -54,6 +54,12 @@ class SoundStream : public QObject {
   void Halt();
   void Close();
 
+  // Called on the caller's thread as a play is handed over: from now until it starts, the play is
+  // under way at frame 0.
+  void Announce() {
+    starting_ = true;
+    played_frames_ = 0;
+  }
   // Read from any thread: the frames of the current play heard so far, -1 when none is under way.
   std::int64_t played_frames() const { return played_frames_.load(); }
   std::int64_t handed_frames() const { return handed_frames_.load(); }
@@ -72,6 +78,7 @@ class SoundStream : public QObject {
   std::int64_t length_ = 0;
   bool loop_ = false;
   bool failed_ = false;
+  std::atomic<bool> starting_{false};
   std::atomic<std::int64_t> played_frames_{-1};
   std::atomic<std::int64_t> handed_frames_{0};
 };

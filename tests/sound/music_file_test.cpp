@@ -96,8 +96,8 @@ TEST(MusicFileTest, AFileThatCannotBePlayedIsRefusedWithItsNameAndTheReason) {
     const char* reason;
   } cases[] = {
       {"missing.ogg", "ﾌｧｲﾙがありません"},
-      {"fifo.ogg", "読める通常のﾌｧｲﾙではありません"},
-      {"folder.ogg", "読める通常のﾌｧｲﾙではありません"},
+      {"fifo.ogg", "通常のﾌｧｲﾙではありません"},
+      {"folder.ogg", "通常のﾌｧｲﾙではありません"},
       {"empty.ogg", "音声ﾌｧｲﾙとして読めません"},
       {"text.mp3", "音声ﾌｧｲﾙとして読めません"},
       {"long.wav", "20 分より長い曲です"},
