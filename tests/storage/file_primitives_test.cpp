@@ -28,8 +28,9 @@ TEST(FilePathsTest, FolderOf) {
 }
 
 TEST(FilePathsTest, AbsolutePathKeepsLinksAndNames) {
-  const std::string here = std::filesystem::current_path().string();
-  EXPECT_EQ(AbsolutePath("chart.txt"), here + "/chart.txt");
+  TempFolder folder;
+  ASSERT_EQ(chdir(folder.path().c_str()), 0);
+  EXPECT_EQ(AbsolutePath("chart.txt"), folder.PathOf("chart.txt"));
   EXPECT_EQ(AbsolutePath("/a/../b.txt"), "/a/../b.txt");
 }
 
