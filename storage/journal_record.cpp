@@ -157,7 +157,8 @@ void SpliceLines(ChartLines& lines, std::size_t at, std::size_t erased, ChartLin
   if (erased > same) {
     lines.erase(rest, rest + static_cast<std::ptrdiff_t>(erased - same));
   } else {
-    lines.insert(rest, std::make_move_iterator(inserted.begin() + static_cast<std::ptrdiff_t>(same)),
+    lines.insert(rest,
+                 std::make_move_iterator(inserted.begin() + static_cast<std::ptrdiff_t>(same)),
                  std::make_move_iterator(inserted.end()));
   }
 }

@@ -6,8 +6,9 @@ namespace quillforge::e2e {
 namespace {
 
 // Five measures, one arrow each: left, down, up, right, left+right.
-const std::vector<std::string> kFiveMeasures = {"KP_Left", "Return", "KP_Down", "Return", "KP_Up",
-                                                "Return",  "KP_Right", "Return", "KP_Add", "Return"};
+const std::vector<std::string> kFiveMeasures = {"KP_Left", "Return", "KP_Down",  "Return",
+                                                "KP_Up",   "Return", "KP_Right", "Return",
+                                                "KP_Add",  "Return"};
 
 using RevisionTest = EditorTest;
 
