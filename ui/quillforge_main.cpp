@@ -110,7 +110,7 @@ bool Tfrm_main::MayReplaceChart() {
 void Tfrm_main::OpenChartFile(const std::string& path) {
   if (!MayReplaceChart()) return;
   document_.Open(path);
-  dlg_Close.ProposeFile(QFile::decodeName(path.c_str()));
+  dlg_Close.ProposeFile(path);
   DrawFrame();
   ReportJournalFailure();
 }
@@ -128,7 +128,7 @@ void Tfrm_main::RecoverUnsavedWork(const std::string& journal_folder) {
     StartBoxes boxes;
     StartRecovery(document_, journal_folder, boxes);
     if (!document_.file_path().empty()) {
-      dlg_Close.ProposeFile(QFile::decodeName(document_.file_path().c_str()));
+      dlg_Close.ProposeFile(document_.file_path());
     }
     DrawFrame();
   });
