@@ -173,6 +173,21 @@ TEST_F(OpenTest, ANameThatIsNotUtf8IsSavedBackToTheSameFile) {
   });
   Click(Qt::LeftButton, {180, 80});
   EXPECT_EQ(files(), std::set<std::string>{"caf\xe9.vlk"});
+
+  // Dropped, it is named by the raw URI list's bytes, and saved back to itself too.
+  window->document().New();
+  QMimeData data;
+  data.setData(
+      "text/uri-list",
+      QByteArray("file://") + QByteArray::fromStdString(path).toPercentEncoding("/") + "\r\n");
+  QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(window.get(), &enter);
+  QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(window.get(), &drop);
+  EXPECT_EQ(chart.chart_lines, (ChartLines{"#001:4000"}));
+  EXPECT_EQ(window->document().file_path(), path);
+  // Qt's own removal of the folder cannot name this file.
+  std::filesystem::remove(path);
 }
 
 TEST_F(OpenTest, DropTakesOneLocalFileAndRefusesAnythingElse) {
