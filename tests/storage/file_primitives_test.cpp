@@ -104,8 +104,8 @@ TEST(TextFileReaderTest, UserFileUnderItsLimitOrTheUsersMessage) {
 TEST(SystemErrorTextTest, OneWordingPerErrorAndTheNumberElse) {
   EXPECT_EQ(SystemErrorReason(ENOSPC), "ﾃﾞｨｽｸがいっぱいです");
   EXPECT_EQ(SystemErrorReason(EDQUOT), SystemErrorReason(ENOSPC));
-  EXPECT_EQ(SystemErrorReason(EACCES), "書き込みが許されていません");
-  EXPECT_EQ(SystemErrorReason(ENOTDIR), "ﾌｫﾙﾀﾞがありません");
+  EXPECT_EQ(SystemErrorReason(EACCES), "許可がありません");
+  EXPECT_EQ(SystemErrorReason(ENOTDIR), "ﾌｫﾙﾀﾞの代わりにﾌｧｲﾙがあります");
   EXPECT_EQ(SystemErrorReason(EXDEV), "ｴﾗｰ番号 " + std::to_string(EXDEV));
   EXPECT_EQ(SystemErrorReason(0x7FFF), "ｴﾗｰ番号 32767");
 }

@@ -210,6 +210,59 @@ TEST(JournalRecordTest, ABadChecksumInTheMiddleStopsTheReplayThere) {
   }
 }
 
+// A flipped bit in a record's size is damage wherever the record stands, the last one included:
+// the size is written before the body, so a record cut short never has its whole body and a
+// wrong size. Valid records after it must not be taken for an unfinished write.
+TEST(JournalRecordTest, AFlippedBitInAnyRecordsSizeIsDamageNotAnUnfinishedWrite) {
+  const History history = SomeHistory();
+  std::string header;
+  AppendJournalHeader(header);
+  for (std::size_t record = 0; record < history.ends.size(); ++record) {
+    const std::size_t start = record == 0 ? header.size() : history.ends[record - 1];
+    const std::string before = StateText(record == 0 ? JournalState{} : history.states[record - 1]);
+    for (int bit = 0; bit < 32; ++bit) {
+      SCOPED_TRACE(::testing::Message() << "record " << record << ", bit " << bit);
+      std::string bytes = history.bytes;
+      const std::size_t at = start + static_cast<std::size_t>(bit / 8);
+      bytes[at] = static_cast<char>(bytes[at] ^ (1 << (bit % 8)));
+      const JournalReading reading = ReadJournal(bytes, "j");
+      EXPECT_TRUE(reading.damaged);
+      EXPECT_FALSE(reading.torn);
+      EXPECT_EQ(StateText(reading.state), before);
+    }
+  }
+}
+
+// Whatever follows the last record that is neither zeros nor the beginning of a record is
+// damage: the state is the whole journal's, and the file is kept rather than trusted.
+TEST(JournalRecordTest, GarbageAfterTheLastRecordIsDamage) {
+  const History history = SomeHistory();
+  std::string random(1 << 20, '\0');
+  std::uint32_t seed = 12345;
+  for (char& c : random) {
+    seed = seed * 1664525u + 1013904223u;
+    c = static_cast<char>(seed >> 24);
+  }
+  std::string last_record_again = history.bytes.substr(history.ends[history.ends.size() - 2]);
+  const std::vector<std::pair<const char*, std::string>> tails = {
+      {"a chart file", "#001:4000\r\n#002:2000\r\n"},
+      {"a megabyte of noise", random},
+      {"0xFF bytes", std::string(100, '\xFF')},
+      {"a size of 2^31 and text", std::string("\0\0\0\x80", 4) + "some words of text"},
+      {"a size past the end, then a whole record",
+       std::string("\xFF\xFF\0\0\x06", 5) + last_record_again},
+      {"a record's size and kind, then one byte no record holds",
+       std::string("\x1d\0\0\0\x06\x42", 6)},
+  };
+  for (const auto& [name, tail] : tails) {
+    SCOPED_TRACE(name);
+    const JournalReading reading = ReadJournal(history.bytes + tail, "j");
+    EXPECT_TRUE(reading.damaged);
+    EXPECT_FALSE(reading.torn);
+    EXPECT_EQ(StateText(reading.state), StateText(history.states.back()));
+  }
+}
+
 // Whatever single byte is damaged, the replay gives the state after some whole records and says
 // that something was left out.
 TEST(JournalRecordTest, AnyDamagedByteGivesAnEarlierStateAndSaysSo) {
