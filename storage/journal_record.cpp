@@ -172,7 +172,8 @@ void SpliceLines(ChartLines& lines, std::size_t at, std::size_t erased, ChartLin
   if (erased > same) {
     lines.erase(rest, rest + static_cast<std::ptrdiff_t>(erased - same));
   } else {
-    lines.insert(rest, std::make_move_iterator(inserted.begin() + static_cast<std::ptrdiff_t>(same)),
+    lines.insert(rest,
+                 std::make_move_iterator(inserted.begin() + static_cast<std::ptrdiff_t>(same)),
                  std::make_move_iterator(inserted.end()));
   }
 }
@@ -316,9 +317,10 @@ FrameResult ParseFrame(std::string_view bytes, std::size_t at) {
   return {FrameStatus::kGood, rest.substr(4, body_size), end};
 }
 
+// Every kind from the first to the last the format has.
 bool KnownKind(std::uint8_t kind) {
   return kind >= static_cast<std::uint8_t>(RecordKind::kSnapshot) &&
-         kind <= static_cast<std::uint8_t>(RecordKind::kSaved);
+         kind <= static_cast<std::uint8_t>(RecordKind::kChange);
 }
 
 // Whether a whole record with a good checksum starts anywhere from `from` on.

@@ -134,7 +134,7 @@ void Tfrm_main::OpenChartFile(const std::string& path) {
   player_.Stop();
   if (!MayReplaceChart()) return;
   document_.Open(path);
-  dlg_Close.ProposeFile(QFile::decodeName(path.c_str()));
+  dlg_Close.ProposeFile(path);
   DrawFrame();
   ReportJournalFailure();
   SongChanged(songs_.ChartOpened(path));
@@ -175,7 +175,7 @@ void Tfrm_main::RecoverUnsavedWork(const std::string& journal_folder) {
     StartBoxes boxes;
     StartRecovery(document_, journal_folder, boxes);
     if (!document_.file_path().empty()) {
-      dlg_Close.ProposeFile(QFile::decodeName(document_.file_path().c_str()));
+      dlg_Close.ProposeFile(document_.file_path());
       SongChanged(songs_.ChartOpened(document_.file_path()));
     }
     DrawFrame();

@@ -113,6 +113,26 @@ TEST(JournalRecordTest, EveryKindOfChangeReplaysToTheStateItLeft) {
          AppendMeasureRecord(out, Measure(1, 1, {{1, kDown}}));
        },
        State({}, Measure(1, 1, {{1, kDown}}), "/charts/e.txt", true)},
+      {"a revision in the middle, an insertion and the measure unchanged",
+       [](std::string& out) {
+         const ChartLines lines = {"#001:4000", "#002:2000", "#004:1000"};
+         AppendOpenRecord(out, "/charts/g.txt", Chart{Measure(5, 1), lines});
+         const ChartLines revised = {"#002:a000"};
+         AppendChangeRecord(out, {1, 1, revised}, nullptr, true);
+         const ChartLines inserted = {"#003:0000"};
+         AppendChangeRecord(out, {2, 0, inserted}, nullptr, true);
+       },
+       State({"#001:4000", "#002:a000", "#003:0000", "#004:1000"}, Measure(5, 1), "/charts/g.txt",
+             true)},
+      {"an undo back to what was saved is clean again",
+       [](std::string& out) {
+         AppendCommitRecord(out, "#001:4000", Measure(2, 1));
+         AppendSavedRecord(out, "/charts/h.txt");
+         AppendChangeRecord(out, {0, 1, {}}, nullptr, true);
+         const ChartLines back = {"#001:4000"};
+         AppendChangeRecord(out, {0, 0, back}, &kArrows, false);
+       },
+       State({"#001:4000"}, kArrows, "/charts/h.txt", false)},
       {"a snapshot of restored work",
        [](std::string& out) {
          AppendSnapshotRecord(out, State({"#001:4000"}, kArrows, "/charts/f.txt", true));
@@ -276,6 +296,15 @@ TEST(JournalRecordTest, ARecordThatMeansNothingIsDamage) {
       {"a cursor row outside the measure",
        [](std::string& out) { AppendMeasureRecord(out, Measure(1, 17)); }},
       {"measure 0", [](std::string& out) { AppendMeasureRecord(out, Measure(0, 1)); }},
+      {"a change past the end of the lines",
+       [](std::string& out) { AppendChangeRecord(out, {1, 0, {}}, nullptr, true); }},
+      {"a change that erases more lines than there are",
+       [](std::string& out) { AppendChangeRecord(out, {0, 1, {}}, nullptr, true); }},
+      {"a change with a line that is not a chart line",
+       [](std::string& out) {
+         const ChartLines bad = {"#001:400"};
+         AppendChangeRecord(out, {0, 0, bad}, nullptr, true);
+       }},
       {"three arrows beyond a hex digit",
        [](std::string& out) {
          AppendMeasureRecord(out, Measure(1, 1, {{2, 16}}));
@@ -292,6 +321,17 @@ TEST(JournalRecordTest, ARecordThatMeansNothingIsDamage) {
     EXPECT_TRUE(reading.damaged);
     EXPECT_EQ(StateText(reading.state), StateText(State({}, kArrows, "", true)));
   }
+}
+
+// Version 2 added the change record; a journal an editor of version 1 left is read as before.
+TEST(JournalRecordTest, AJournalOfTheFormerVersionIsStillRead) {
+  std::string former = testing::JournalHeaderOfVersion(1);
+  AppendSnapshotRecord(former, JournalState{});
+  AppendCommitRecord(former, "#001:4000", kArrows);
+  const JournalReading reading = ReadJournal(former, "j");
+  EXPECT_EQ(StateText(reading.state), StateText(State({"#001:4000"}, kArrows, "", true)));
+  EXPECT_FALSE(reading.damaged);
+  EXPECT_TRUE(StartsWithWholeSnapshot(former));
 }
 
 TEST(JournalRecordTest, AJournalOfANewerFormatIsRefusedWithAMessage) {
