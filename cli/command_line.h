@@ -6,16 +6,21 @@
 #include <vector>
 
 #include "cli/export_arguments.h"
+#include "cli/import_arguments.h"
 
 namespace quillforge {
 
 struct CommandLine {
-  enum class Action { kEdit, kExport, kHelp, kVersion, kUsageError };
+  enum class Action { kEdit, kExport, kImport, kHelp, kVersion, kUsageError };
   Action action = Action::kEdit;
   // kEdit: the chart file to open, as the file system names it; empty for a new chart.
   std::string file;
+  // kEdit with a simfile: which of its charts opens (--difficulty D or --chart N).
+  ChartPick pick;
   // kExport: what "quillforge export ..." asks for.
   ExportArguments export_arguments;
+  // kImport: what "quillforge import ..." asks for.
+  ImportArguments import_arguments;
   // kUsageError: one line saying what is wrong and how the program is used.
   QString error;
 };

@@ -56,7 +56,19 @@ bool ChartDocument::HoldsWork() const {
 void ChartDocument::Open(const std::string& path) {
   chart_.LoadChart(ReadChartFile(path));
   file_path_ = path;
+  export_target_.reset();
   if (journal_) journal_->RecordOpen(AbsolutePath(path), chart_);
+  NoteRecorded();
+}
+
+void ChartDocument::TakeImport(const SimfileForImport& source, std::size_t choice,
+                               ChartLines lines) {
+  chart_.LoadChart(std::move(lines));
+  file_path_ = ImportedChartFile(source.path);
+  const ChartChoice& chosen = source.listing.choices.at(choice);
+  export_target_ = ExportTarget{source.path, source.listing.format, chosen.chart,
+                                DifficultyFromAnyName(chosen.difficulty)};
+  if (journal_) journal_->RecordOpen(AbsolutePath(file_path_), chart_);
   NoteRecorded();
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "document/chart_import.h"
 #include "formats/simfile_format.h"
 #include "formats/song_settings.h"
 #include "model/chart.h"
@@ -14,6 +15,14 @@
 #include "storage/chart_journal.h"
 
 namespace quillforge {
+
+// The simfile a chart came from: where an export writes it back, into the same chart.
+struct ExportTarget {
+  std::string path;  // full path
+  SimfileFormat format = SimfileFormat::kSm;
+  std::size_t chart = 0;  // its index among every chart of the file, as the reader lists them
+  std::optional<Difficulty> difficulty;  // the chart's, where its name is one the games read
+};
 
 class ChartDocument {
  public:
@@ -31,6 +40,13 @@ class ChartDocument {
   // Reads and checks the whole file first, then replaces the chart in one step. Throws
   // ChartFileError with the chart and the remembered file as they were.
   void Open(const std::string& path);
+  // Takes over a chart imported from a simfile as an open takes over a file: the lines go in as
+  // LoadChart puts them, the remembered file becomes the chart file beside the simfile (never the
+  // simfile itself) and the simfile becomes the export target. Throws std::invalid_argument
+  // with the chart as it was when a line is not a chart line.
+  void TakeImport(const SimfileForImport& source, std::size_t choice, ChartLines lines);
+  // The simfile the chart came from; nothing after an open of a chart file.
+  const std::optional<ExportTarget>& export_target() const { return export_target_; }
   // Appends the measure in progress, asks for the file and replaces it safely. Throws
   // FileCreateError or StreamWriteError; the appended line stays either way.
   void Save(SaveFileDialog& dialog);
@@ -60,6 +76,7 @@ class ChartDocument {
 
   Chart& chart_;
   std::string file_path_;
+  std::optional<ExportTarget> export_target_;
   std::unique_ptr<ChartJournal> journal_;
   std::size_t recorded_lines_ = 0;
   MeasureBuffer recorded_measure_;

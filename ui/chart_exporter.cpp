@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <array>
 
 #include "document/chart_export.h"
@@ -30,7 +31,16 @@ ChartExporter::ChartExporter() {
 
 void ChartExporter::Run(QWidget* parent, const ChartDocument& document) {
   dialog.SetParent(parent);
-  if (!chosen_ && !document.file_path().empty()) {
+  const std::optional<ExportTarget>& target = document.export_target();
+  if (target && target->path != proposed_target_) {
+    // A chart that came from a simfile goes back into it, as the chart of its difficulty.
+    proposed_target_ = target->path;
+    dialog.ProposeFile(QFile::decodeName(target->path.c_str()));
+    dialog.filter_index =
+        static_cast<int>(std::find(kFilterFormats.begin(), kFilterFormats.end(), target->format) -
+                         kFilterFormats.begin());
+    if (target->difficulty) last_used_.difficulty = *target->difficulty;
+  } else if (!chosen_ && !document.file_path().empty()) {
     const QFileInfo chart(QFile::decodeName(document.file_path().c_str()));
     dialog.ProposeFile(chart.absolutePath() + "/" + chart.completeBaseName() + "." +
                        QString::fromLatin1(FormatExtension(kFilterFormats[0]).data()));

@@ -1,7 +1,9 @@
 // Ctrl+E: the export dialog, the form, and the export, remembering the choices of this run.
 #pragma once
 
+#include <string>
 #include "document/chart_document.h"
+
 #include "formats/song_settings.h"
 #include "platform/save_dialog.h"
 
@@ -26,6 +28,8 @@ class ChartExporter {
   // extension; after that, the file last chosen.
   bool chosen_ = false;
   SongSettings last_used_;
+  // The simfile last proposed because the chart came from it: a newer import proposes its own.
+  std::string proposed_target_;
 };
 
 }  // namespace quillforge

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "document/chart_import.h"
 #include "document/recovery.h"
 #include "input/document_commands.h"
 #include "input/key.h"
@@ -13,6 +14,7 @@
 #include "input/mouse_commands.h"
 #include "platform/application.h"
 #include "platform/message_dialog.h"
+#include "ui/chart_importer.h"
 #include "ui/layout.h"
 #include "ui/window_definition.h"
 
@@ -106,10 +108,16 @@ bool Tfrm_main::MayReplaceChart() {
          platform::AskOkCancel(this, platform::MessageKind::kConfirmation, kNewChartQuestion);
 }
 
-void Tfrm_main::OpenChartFile(const std::string& path) {
-  if (!MayReplaceChart()) return;
-  document_.Open(path);
-  dlg_Close.ProposeFile(QFile::decodeName(path.c_str()));
+void Tfrm_main::OpenChartFile(const std::string& path, const ChartPick& pick) {
+  if (IsSimfileName(path)) {
+    if (!ImportChartFile(this, document_, path, pick, [this] { return MayReplaceChart(); })) {
+      return;
+    }
+  } else {
+    if (!MayReplaceChart()) return;
+    document_.Open(path);
+  }
+  dlg_Close.ProposeFile(QFile::decodeName(document_.file_path().c_str()));
   DrawFrame();
   ReportJournalFailure();
 }
@@ -139,8 +147,8 @@ void Tfrm_main::ReportJournalFailure() {
   }
 }
 
-void Tfrm_main::OpenStartFile(const std::string& path) {
-  Dispatch([&] { OpenChartFile(path); });
+void Tfrm_main::OpenStartFile(const std::string& path, const ChartPick& pick) {
+  Dispatch([&] { OpenChartFile(path, pick); });
 }
 
 void Tfrm_main::HandleLeftButton(int x, int y) {
