@@ -5,8 +5,6 @@
 #include <string>
 
 #include "document/chart_import.h"
-#include "model/chart.h"
-#include "storage/atomic_file_writer.h"
 
 namespace quillforge {
 
@@ -27,7 +25,7 @@ int RunImportCommand(const ImportArguments& arguments, std::FILE* errors) {
           errors);
       if (arguments.strict) return fail("--strict のため書き出しませんでした");
     }
-    AtomicFileWriter().WriteText(arguments.out, ChartFileText(imported.lines));
+    WriteChartFile(arguments.out, imported.lines);
     return 0;
   } catch (const std::exception& error) {
     return fail(error.what());

@@ -4,18 +4,15 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "document/chart_export.h"
+#include "model/chart.h"
+
 #include "formats/tag_reader.h"
+#include "storage/atomic_file_writer.h"
+#include "storage/file_paths.h"
 #include "storage/text_file_reader.h"
 
 namespace quillforge {
 namespace {
-
-std::string FullPath(const std::string& path) {
-  std::error_code ignored;
-  const std::filesystem::path full = std::filesystem::absolute(path, ignored);
-  return full.empty() ? path : full.string();
-}
 
 std::string LineName(std::int32_t number) {
   char text[16];
@@ -31,18 +28,15 @@ bool IsSimfileName(const std::string& path) {
 
 SimfileForImport ReadSimfileForImport(const std::string& path) {
   SimfileForImport source;
-  source.path = FullPath(path);
-  auto read = ReadTextFile(path, kLargestExportTarget);
-  if (auto* fault = std::get_if<TextFileFault>(&read)) {
-    if (*fault == TextFileFault::kTooLarge) {
-      throw SimfileError("ﾌｧｲﾙ " + source.path + " は大きすぎます (64 MiB まで)");
-    }
-    throw SimfileError("ﾌｧｲﾙ " + source.path + " を開けません");
-  }
-  source.text = std::move(std::get<std::string>(read));
+  source.path = AbsolutePath(path);
+  source.text = ReadUserFile<SimfileError>(path, kLargestChartFile);
   source.listing = ListSingleCharts(
       source.text, FormatOfFileName(path).value_or(SimfileFormat::kSm), source.path);
   return source;
+}
+
+void WriteChartFile(const std::string& path, const ChartLines& lines) {
+  AtomicFileWriter().WriteText(path, ChartFileText(lines));
 }
 
 std::string ImportedChartFile(const std::string& simfile_path) {

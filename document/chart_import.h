@@ -27,6 +27,9 @@ SimfileForImport ReadSimfileForImport(const std::string& path);
 // its folder.
 std::string ImportedChartFile(const std::string& simfile_path);
 
+// Writes the lines as a chart file with the save's safe replace; throws as the save does.
+void WriteChartFile(const std::string& path, const ChartLines& lines);
+
 // What the conversion did not keep exactly, for the user: one line a kind of loss and the first
 // chart lines where it happened; empty when nothing was lost.
 std::string LossReport(const ImportLosses& losses);

@@ -3,30 +3,15 @@
 
 #include "formats/decimal_text.h"
 #include "formats/simfile_writer.h"
+#include "model/plain_text.h"
 
 namespace quillforge {
 namespace {
 
 constexpr std::string_view kDanceSingle = "dance-single";
 
-char Upper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool NameIs(const Tag& tag, std::string_view upper) {
-  if (tag.name.size() != upper.size()) return false;
-  for (std::size_t i = 0; i < upper.size(); ++i) {
-    if (Upper(tag.name[i]) != upper[i]) return false;
-  }
-  return true;
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (Upper(a[i]) != Upper(b[i])) return false;
-  }
-  return true;
+bool NameIs(const Tag& tag, std::string_view name) {
+  return EqualsIgnoringAsciiCase(tag.name, name);
 }
 
 std::string Trimmed(const TagValue& value) {
@@ -49,7 +34,7 @@ void ReadSmCharts(SimfileContents& contents, const std::string& path) {
       continue;
     }
     if (tag.values.size() != kNotesFields) {
-      throw SimfileError(SimfileLineMessage(path, tag.line, ValueCountFault(tag, kNotesFields)));
+      throw SimfileError(FileLineMessage(path, tag.line, ValueCountFault(tag, kNotesFields)));
     }
     contents.charts.push_back({Trimmed(tag.values[0]), Trimmed(tag.values[2]),
                                Trimmed(tag.values[3]), tag.begin, tag.end});
@@ -65,7 +50,7 @@ void ReadSscCharts(SimfileContents& contents, const std::string& path) {
     const Tag& tag = contents.tags[i];
     if (NameIs(tag, "NOTEDATA")) {
       if (open != nullptr) {
-        throw SimfileError(SimfileLineMessage(path, open->line, kNoNotes));
+        throw SimfileError(FileLineMessage(path, open->line, kNoNotes));
       }
       open = &tag;
       chart = SimfileChart{};
@@ -73,7 +58,7 @@ void ReadSscCharts(SimfileContents& contents, const std::string& path) {
     } else if (NameIs(tag, "NOTES") || NameIs(tag, "NOTES2")) {
       if (open == nullptr) {
         throw SimfileError(
-            SimfileLineMessage(path, tag.line, "#" + tag.name + " が #NOTEDATA の外にあります"));
+            FileLineMessage(path, tag.line, "#" + tag.name + " が #NOTEDATA の外にあります"));
       }
       chart.end = tag.end;
       contents.charts.push_back(chart);
@@ -86,7 +71,7 @@ void ReadSscCharts(SimfileContents& contents, const std::string& path) {
       contents.song_tags.push_back(i);
     }
   }
-  if (open != nullptr) throw SimfileError(SimfileLineMessage(path, open->line, kNoNotes));
+  if (open != nullptr) throw SimfileError(FileLineMessage(path, open->line, kNoNotes));
 }
 
 // .dwi: #SINGLE, #DOUBLE, #COUPLE and #SOLO are charts; a #SINGLE holds difficulty, meter
@@ -101,7 +86,7 @@ void ReadDwiCharts(SimfileContents& contents, const std::string& path) {
       continue;
     }
     if (single && tag.values.size() != kSingleFields) {
-      throw SimfileError(SimfileLineMessage(path, tag.line, ValueCountFault(tag, kSingleFields)));
+      throw SimfileError(FileLineMessage(path, tag.line, ValueCountFault(tag, kSingleFields)));
     }
     contents.charts.push_back(
         {single ? std::string(kDanceSingle) : "dance-" + tag.name, Trimmed(tag.values[0]),
@@ -119,14 +104,14 @@ std::optional<double> FirstBpm(std::string_view bpms) {
 }  // namespace
 
 bool SimfileChart::IsDanceSingle(Difficulty wanted) const {
-  return EqualsIgnoringCase(steps_type, kDanceSingle) &&
+  return EqualsIgnoringAsciiCase(steps_type, kDanceSingle) &&
          DifficultyFromAnyName(difficulty) == wanted;
 }
 
 const Tag* SimfileContents::SongTag(std::string_view name) const {
   const Tag* found = nullptr;
   for (const std::size_t i : song_tags) {
-    if (EqualsIgnoringCase(tags[i].name, name)) found = &tags[i];
+    if (EqualsIgnoringAsciiCase(tags[i].name, name)) found = &tags[i];
   }
   return found;
 }
@@ -153,10 +138,7 @@ SimfileContents ReadSimfileContents(std::string_view text, SimfileFormat format,
       ReadDwiCharts(contents, path);
       break;
   }
-  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
-    contents.song_tags_end = kByteOrderMark.size();
-  }
+  contents.song_tags_end = ByteOrderMarkLength(text);
   const std::size_t first_chart =
       contents.charts.empty() ? text.size() : contents.charts.front().begin;
   for (const Tag& tag : contents.tags) {

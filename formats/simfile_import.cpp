@@ -8,18 +8,10 @@
 #include "formats/simfile_chart_notes.h"
 #include "formats/song_measures.h"
 #include "formats/tag_reader.h"
+#include "model/plain_text.h"
 
 namespace quillforge {
 namespace {
-
-char Upper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                            [](char x, char y) { return Upper(x) == Upper(y); });
-}
 
 // The chart's description (or author, or name) as it would tell two charts apart.
 std::string DescriptionOf(const SimfileContents& contents, const SimfileChart& chart,
@@ -30,9 +22,9 @@ std::string DescriptionOf(const SimfileContents& contents, const SimfileChart& c
     if (tag.begin < chart.begin || tag.end > chart.end) continue;
     if (format == SimfileFormat::kSm) return std::string(TrimBlanks(tag.values[1].text));
     const std::string value(TrimBlanks(tag.values[0].text));
-    if (EqualsIgnoringCase(tag.name, "DESCRIPTION")) found[0] = value;
-    if (EqualsIgnoringCase(tag.name, "CHARTNAME")) found[1] = value;
-    if (EqualsIgnoringCase(tag.name, "CREDIT")) found[2] = value;
+    if (EqualsIgnoringAsciiCase(tag.name, "DESCRIPTION")) found[0] = value;
+    if (EqualsIgnoringAsciiCase(tag.name, "CHARTNAME")) found[1] = value;
+    if (EqualsIgnoringAsciiCase(tag.name, "CREDIT")) found[2] = value;
   }
   for (const std::string& text : found) {
     if (!text.empty()) return text;
@@ -126,7 +118,7 @@ SimfileListing ListSingleCharts(std::string_view text, SimfileFormat format,
   listing.contents = ReadSimfileContents(text, format, path);
   const std::vector<SimfileChart>& charts = listing.contents.charts;
   for (std::size_t i = 0; i < charts.size(); ++i) {
-    if (!EqualsIgnoringCase(TrimBlanks(charts[i].steps_type), "dance-single")) continue;
+    if (!EqualsIgnoringAsciiCase(TrimBlanks(charts[i].steps_type), "dance-single")) continue;
     listing.choices.push_back({i, charts[i].difficulty, charts[i].meter,
                                DescriptionOf(listing.contents, charts[i], format)});
   }
@@ -169,7 +161,7 @@ std::variant<std::size_t, std::string> PickChart(const SimfileListing& listing,
   for (std::size_t i = 0; i < count; ++i) {
     const std::string& name = listing.choices[i].difficulty;
     if (wanted ? DifficultyFromAnyName(name) == wanted
-               : EqualsIgnoringCase(name, *pick.difficulty)) {
+               : EqualsIgnoringAsciiCase(name, *pick.difficulty)) {
       matching.push_back(i);
     }
   }

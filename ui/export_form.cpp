@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "formats/song_changes.h"
+#include "platform/button_labels.h"
 #include "platform/error_box.h"
 
 namespace quillforge {
@@ -13,7 +14,6 @@ namespace {
 
 inline const QString kFormTitle = QStringLiteral("書き出しの設定");
 inline const QString kOffsetUnit = QStringLiteral(" (秒)");
-inline const QString kCancel = QStringLiteral("ｷｬﾝｾﾙ");
 // The files hold six decimals: the fields keep every one of them.
 constexpr int kDecimals = 6;
 constexpr double kSmallestBpm = 0.000001;
@@ -68,8 +68,8 @@ ExportForm::ExportForm(QWidget* parent, SimfileFormat format, const SongSettings
                    [this] { ShowMeterOfFile(); });
 
   auto* buttons = new QDialogButtonBox(this);
-  QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-  buttons->addButton(kCancel, QDialogButtonBox::RejectRole);
+  QPushButton* ok = buttons->addButton(platform::OkLabel(), QDialogButtonBox::AcceptRole);
+  buttons->addButton(platform::CancelLabel(), QDialogButtonBox::RejectRole);
   ok->setDefault(true);
   QObject::connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -8,6 +8,7 @@
 
 #include "document/chart_import.h"
 #include "document/recovery.h"
+#include "geometry/layout.h"
 #include "input/document_commands.h"
 #include "input/key.h"
 #include "input/key_commands.h"
@@ -15,7 +16,6 @@
 #include "platform/application.h"
 #include "platform/message_dialog.h"
 #include "ui/chart_importer.h"
-#include "ui/layout.h"
 #include "ui/window_definition.h"
 
 namespace quillforge {
