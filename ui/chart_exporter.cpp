@@ -31,7 +31,7 @@ ChartExporter::ChartExporter() {
 
 void ChartExporter::Run(QWidget* parent, const ChartDocument& document) {
   dialog.SetParent(parent);
-  const std::optional<ExportTarget>& target = document.export_target();
+  const std::optional<ExportTarget> target = document.export_target();
   if (target && target->path != proposed_target_) {
     // A chart that came from a simfile goes back into it, as the chart of its difficulty.
     proposed_target_ = target->path;

@@ -87,6 +87,15 @@ TEST(ChartImportTest, TheDocumentTakesTheChartAsAnOpenAndRemembersTheSimfile) {
   EXPECT_EQ(testing::StateText(ReadJournal(TempFolder::Read(journal), journal).state),
             testing::StateText(document.CurrentState()));
 
+  // One undo brings back the chart and the file before the import, and with them no simfile.
+  document.Perform(UndoCommand{});
+  EXPECT_TRUE(chart.chart_lines.empty());
+  EXPECT_EQ(document.file_path(), "");
+  EXPECT_FALSE(document.export_target().has_value());
+  document.Perform(RedoCommand{});
+  EXPECT_EQ(chart.chart_lines, (ChartLines{"#001:1000"}));
+  EXPECT_TRUE(document.export_target().has_value());
+
   // An open of a chart file forgets the simfile.
   TempFolder::Write(folder.PathOf("c.vlk"), "#001:4000\r\n");
   document.Open(folder.PathOf("c.vlk"));
