@@ -307,7 +307,8 @@ void ChartDocument::TakeImport(const SimfileForImport& source, std::size_t choic
   const ChartChoice& chosen = source.listing.choices.at(choice);
   ReplaceChart(std::move(lines), ImportedChartFile(source.path));
   export_target_ = ExportTarget{source.path, source.listing.format, chosen.chart,
-                                DifficultyFromAnyName(chosen.difficulty), file_path_};
+                                chosen.difficulty, DifficultyFromAnyName(chosen.difficulty),
+                                file_path_};
 }
 
 std::optional<ExportTarget> ChartDocument::export_target() const {

@@ -81,6 +81,7 @@ TEST(ChartImportTest, TheDocumentTakesTheChartAsAnOpenAndRemembersTheSimfile) {
   EXPECT_EQ(document.export_target()->path, folder.PathOf("Song.SSC"));
   EXPECT_EQ(document.export_target()->format, SimfileFormat::kSsc);
   EXPECT_EQ(document.export_target()->chart, 1u);
+  EXPECT_EQ(document.export_target()->difficulty_name, "Heavy");
   EXPECT_EQ(document.export_target()->difficulty, Difficulty::kHard);
   // The journal holds the chart as an open leaves it, nothing unsaved.
   const std::string journal = document.journal()->path();
