@@ -24,9 +24,8 @@ class LongSimfile {
   LongSimfile() : folder_(TempFolder()), path_(folder_ + "/long.sm") {
     Chart chart = LongChart();
     AddMeasureLine(chart.measure, chart.chart_lines);
-    AtomicFileWriter().WriteText(
-        path_, SimfileText(SimfileFormat::kSm, SongSettings{},
-                           SongMeasuresFromChartLines(chart.chart_lines)));
+    AtomicFileWriter().WriteText(path_, SimfileText(SimfileFormat::kSm, SongSettings{},
+                                                    SongMeasuresFromChartLines(chart.chart_lines)));
   }
   ~LongSimfile() { std::system(("rm -rf " + folder_).c_str()); }
   const std::string& path() const { return path_; }
@@ -71,8 +70,7 @@ void BM_ReadAndSplitSimfileLines100k(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadAndSplitSimfileLines100k)->Unit(benchmark::kMillisecond);
 
-const int kImportRatio =
-    AddRatio({"BM_ImportSimfile100k", "BM_ReadAndSplitSimfileLines100k", 2.0});
+const int kImportRatio = AddRatio({"BM_ImportSimfile100k", "BM_ReadAndSplitSimfileLines100k", 2.0});
 
 }  // namespace
 }  // namespace quillforge::bench

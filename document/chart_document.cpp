@@ -306,9 +306,12 @@ void ChartDocument::TakeImport(const SimfileForImport& source, std::size_t choic
                                ChartLines lines) {
   const ChartChoice& chosen = source.listing.choices.at(choice);
   ReplaceChart(std::move(lines), ImportedChartFile(source.path));
-  export_target_ = ExportTarget{source.path, source.listing.format, chosen.chart,
-                                chosen.difficulty, DifficultyFromAnyName(chosen.difficulty),
-                                file_path_};
+  export_target_ = ExportTarget{.path = source.path,
+                                .format = source.listing.format,
+                                .chart = chosen.chart,
+                                .difficulty_name = chosen.difficulty,
+                                .difficulty = DifficultyFromAnyName(chosen.difficulty),
+                                .chart_file = file_path_};
 }
 
 std::optional<ExportTarget> ChartDocument::export_target() const {

@@ -24,10 +24,13 @@ namespace quillforge {
 struct ExportTarget {
   std::string path;  // full path
   SimfileFormat format = SimfileFormat::kSm;
-  std::size_t chart = 0;  // its index among every chart of the file, as the reader lists them
-  std::string difficulty_name;           // the chart's difficulty as written in the file
-  std::optional<Difficulty> difficulty;  // the chart's, where its name is one the games read
-  std::string chart_file;                // the chart file the import proposed beside it
+  // Its index among every chart of the file, as the reader lists them.
+  std::size_t chart = 0;
+  // The chart's difficulty as written in the file, and as the games read it where they do.
+  std::string difficulty_name;
+  std::optional<Difficulty> difficulty;
+  // The chart file the import proposed beside it.
+  std::string chart_file;
 };
 
 class ChartDocument {
