@@ -5,6 +5,7 @@
 #include "cli/command_line.h"
 #include "cli/export_command.h"
 #include "cli/import_command.h"
+#include "cli/preview_command.h"
 #include "platform/application.h"
 #include "storage/journal_files.h"
 #include "ui/quillforge_main.h"
@@ -33,6 +34,8 @@ int main(int argc, char** argv) {
       return quillforge::RunExportCommand(command.export_arguments, stderr);
     case CommandLine::Action::kImport:
       return quillforge::RunImportCommand(command.import_arguments, stderr);
+    case CommandLine::Action::kPreview:
+      return quillforge::RunPreviewCommand(command.preview_arguments, stderr);
     case CommandLine::Action::kEdit:
       break;
   }

@@ -38,6 +38,20 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     }
     return command;
   }
+  if (arguments.size() >= 2 && arguments[1] == "preview") {
+    ParsedPreview parsed = ParsePreviewArguments(arguments, decoded);
+    CommandLine command;
+    if (parsed.help) {
+      command.action = CommandLine::Action::kHelp;
+    } else if (parsed.arguments) {
+      command.action = CommandLine::Action::kPreview;
+      command.preview_arguments = std::move(*parsed.arguments);
+    } else {
+      command.action = CommandLine::Action::kUsageError;
+      command.error = parsed.error;
+    }
+    return command;
+  }
 
   if (arguments.size() >= 2 && arguments[1] == "import") {
     ParsedImport parsed = ParseImportArguments(arguments, decoded);
@@ -113,6 +127,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
 
 QString HelpText() {
   return kUsage + QStringLiteral("\n") + kExportUsage + QStringLiteral("\n") + kImportUsage +
+         QStringLiteral("\n") + kPreviewUsage +
          QStringLiteral(
              "\n"
              "\n"
@@ -136,6 +151,15 @@ QString HelpText() {
              "  --difficulty 難易度   Beginner, Easy, Medium, Hard, Challenge (既定: Medium)\n"
              "                        DWI では BEGINNER, BASIC, ANOTHER, MANIAC, SMANIAC\n"
              "  --meter ﾚﾍﾞﾙ          難易度の数字, 1 から 99 (既定: 1)\n"
+             "\n"
+             "preview は脚譜の小節を, ｳｨﾝﾄﾞｳで再生するとおりに 48 kHz 16 ﾋﾞｯﾄ ｽﾃﾚｵの\n"
+             "WAV ﾌｧｲﾙに書き出します. 前の 1 小節 (助走) から始まります.\n"
+             "\n"
+             "  --from 小節           最初の小節の番号 (既定: --to と同じ)\n"
+             "  --to 小節             最後の小節の番号 (既定: 最後の行の小節)\n"
+             "  --music 曲ﾌｧｲﾙ        曲のﾌｧｲﾙ (既定: なし. なければ拍ごとにﾒﾄﾛﾉｰﾑ)\n"
+             "  --bpm BPM             ﾃﾝﾎﾟ (既定: 120)\n"
+             "  --offset 秒           .sm の #OFFSET (既定: 0)\n"
              "\n"
              "ﾌｧｲﾙに .sm, .ssc, .dwi を指定すると, その dance-single の譜面を開きます.\n"
              "譜面が複数あれば --difficulty か --chart で選びます (ｳｨﾝﾄﾞｳでは一覧から).\n"

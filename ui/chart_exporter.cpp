@@ -35,15 +35,19 @@ void ChartExporter::Run(QWidget* parent, const ChartDocument& document) {
   if (target && target->path != proposed_target_) {
     // A chart that came from a simfile goes back into it, as the chart of its difficulty.
     proposed_target_ = target->path;
-    dialog.ProposeFile(QFile::decodeName(target->path.c_str()));
+    dialog.ProposeFile(target->path);
     dialog.filter_index =
         static_cast<int>(std::find(kFilterFormats.begin(), kFilterFormats.end(), target->format) -
                          kFilterFormats.begin());
     if (target->difficulty) last_used_.difficulty = *target->difficulty;
   } else if (!chosen_ && !document.file_path().empty()) {
-    const QFileInfo chart(QFile::decodeName(document.file_path().c_str()));
-    dialog.ProposeFile(chart.absolutePath() + "/" + chart.completeBaseName() + "." +
-                       QString::fromLatin1(FormatExtension(kFilterFormats[0]).data()));
+    // Built from the chart's own bytes, so that a name that is not UTF-8 stays the name.
+    const std::string& chart = document.file_path();
+    const std::size_t name_start = chart.rfind('/') + 1;
+    const std::size_t dot = chart.rfind('.');
+    const std::size_t stem_end = dot != std::string::npos && dot > name_start ? dot : chart.size();
+    dialog.ProposeFile(chart.substr(0, stem_end) + "." +
+                       std::string(FormatExtension(kFilterFormats[0])));
   }
   const std::optional<std::string> path = dialog.Execute();
   if (!path) return;

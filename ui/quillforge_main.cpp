@@ -16,6 +16,7 @@
 #include "platform/application.h"
 #include "platform/message_dialog.h"
 #include "ui/chart_importer.h"
+#include "platform/notice.h"
 #include "ui/window_definition.h"
 
 namespace quillforge {
@@ -118,7 +119,7 @@ void Tfrm_main::OpenChartFile(const std::string& path, const ChartPick& pick) {
     if (!MayReplaceChart()) return;
     document_.Open(path);
   }
-  dlg_Close.ProposeFile(QFile::decodeName(document_.file_path().c_str()));
+  dlg_Close.ProposeFile(document_.file_path());
   DrawFrame();
   ReportJournalFailure();
 }
@@ -136,7 +137,7 @@ void Tfrm_main::RecoverUnsavedWork(const std::string& journal_folder) {
     StartBoxes boxes;
     StartRecovery(document_, journal_folder, boxes);
     if (!document_.file_path().empty()) {
-      dlg_Close.ProposeFile(QFile::decodeName(document_.file_path().c_str()));
+      dlg_Close.ProposeFile(document_.file_path());
     }
     DrawFrame();
   });
@@ -144,7 +145,7 @@ void Tfrm_main::RecoverUnsavedWork(const std::string& journal_folder) {
 
 void Tfrm_main::ReportJournalFailure() {
   if (const std::optional<std::string> failure = document_.TakeJournalFailure()) {
-    platform::ShowErrorBox(this, *failure);
+    platform::ShowNotice(this, *failure);
   }
 }
 

@@ -64,7 +64,7 @@ class Tfrm_main : public platform::Form {
   // A chart file opens; a .sm, .ssc or .dwi file imports its chart (pick says which, if given).
   void OpenChartFile(const std::string& path, const ChartPick& pick = {});
   void OpenWithDialog();
-  // Shows the journal's failure in the error box, once a run.
+  // Shows the journal's failure once a run, in a notice that takes none of the keys typed.
   void ReportJournalFailure();
 
   Chart& chart_;
