@@ -4,6 +4,7 @@
 
 #include "cli/command_line.h"
 #include "cli/export_command.h"
+#include "cli/import_command.h"
 #include "cli/preview_command.h"
 #include "platform/application.h"
 #include "storage/journal_files.h"
@@ -31,6 +32,8 @@ int main(int argc, char** argv) {
       return Print(stderr, command.error + '\n', 2);
     case CommandLine::Action::kExport:
       return quillforge::RunExportCommand(command.export_arguments, stderr);
+    case CommandLine::Action::kImport:
+      return quillforge::RunImportCommand(command.import_arguments, stderr);
     case CommandLine::Action::kPreview:
       return quillforge::RunPreviewCommand(command.preview_arguments, stderr);
     case CommandLine::Action::kEdit:
@@ -51,6 +54,6 @@ int main(int argc, char** argv) {
   quillforge::frm_main = &form;
   form.RecoverUnsavedWork(quillforge::DefaultJournalFolder());
   form.show();
-  if (!command.file.empty()) form.OpenStartFile(command.file);
+  if (!command.file.empty()) form.OpenStartFile(command.file, command.pick);
   return QApplication::exec();
 }

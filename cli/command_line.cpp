@@ -7,7 +7,8 @@
 namespace quillforge {
 namespace {
 
-inline const QString kUsage = QStringLiteral("使い方: quillforge [--help] [--version] [ﾌｧｲﾙ]");
+inline const QString kUsage = QStringLiteral(
+    "使い方: quillforge [--help] [--version] [ﾌｧｲﾙ [--difficulty 難易度 | --chart 番号]]");
 
 CommandLine UsageError(const QString& what) {
   CommandLine command;
@@ -52,13 +53,34 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     return command;
   }
 
+  if (arguments.size() >= 2 && arguments[1] == "import") {
+    ParsedImport parsed = ParseImportArguments(arguments, decoded);
+    CommandLine command;
+    if (parsed.help) {
+      command.action = CommandLine::Action::kHelp;
+    } else if (parsed.arguments) {
+      command.action = CommandLine::Action::kImport;
+      command.import_arguments = std::move(*parsed.arguments);
+    } else {
+      command.action = CommandLine::Action::kUsageError;
+      command.error = parsed.error;
+    }
+    return command;
+  }
+
   QCommandLineParser parser;
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
   const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
   const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
-  parser.addOption(help);
-  parser.addOption(version);
+  const QCommandLineOption difficulty(QStringLiteral("difficulty"), QString(), QStringLiteral("d"));
+  const QCommandLineOption chart(QStringLiteral("chart"), QString(), QStringLiteral("n"));
+  parser.addOptions({help, version, difficulty, chart});
   if (!parser.parse(decoded)) {
+    const QString missing = QStringLiteral("Missing value after '");
+    if (parser.errorText().startsWith(missing)) {
+      const QString option = parser.errorText().mid(missing.size()).section('\'', 0, 0);
+      return UsageError(QStringLiteral("ｵﾌﾟｼｮﾝ %1 の値がありません").arg(option));
+    }
     const QStringList unknown = parser.unknownOptionNames();
     if (unknown.isEmpty()) return UsageError(parser.errorText());
     const QString dashes = unknown.front().size() == 1 ? QStringLiteral("-") : QStringLiteral("--");
@@ -83,11 +105,29 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     }
     if (command.file.empty()) command.file = files.front().toLocal8Bit().toStdString();
   }
+  if (parser.isSet(difficulty) || parser.isSet(chart)) {
+    if (!FormatOfFileName(command.file)) {
+      return UsageError(
+          QStringLiteral("--difficulty と --chart は .sm, .ssc, .dwi のﾌｧｲﾙを開くときだけです"));
+    }
+    if (parser.isSet(difficulty) && parser.isSet(chart)) {
+      return UsageError(QStringLiteral("--difficulty と --chart はどちらか一つです"));
+    }
+    if (parser.isSet(difficulty)) command.pick.difficulty = parser.value(difficulty).toStdString();
+    if (parser.isSet(chart)) {
+      command.pick.number = ChartNumberArgument(parser.value(chart));
+      if (!command.pick.number) {
+        return UsageError(
+            QStringLiteral("--chart %1 は 1 以上の整数ではありません").arg(parser.value(chart)));
+      }
+    }
+  }
   return command;
 }
 
 QString HelpText() {
-  return kUsage + QStringLiteral("\n") + kExportUsage + QStringLiteral("\n") + kPreviewUsage +
+  return kUsage + QStringLiteral("\n") + kExportUsage + QStringLiteral("\n") + kImportUsage +
+         QStringLiteral("\n") + kPreviewUsage +
          QStringLiteral(
              "\n"
              "\n"
@@ -119,7 +159,16 @@ QString HelpText() {
              "  --to 小節             最後の小節の番号 (既定: 最後の行の小節)\n"
              "  --music 曲ﾌｧｲﾙ        曲のﾌｧｲﾙ (既定: なし. なければ拍ごとにﾒﾄﾛﾉｰﾑ)\n"
              "  --bpm BPM             ﾃﾝﾎﾟ (既定: 120)\n"
-             "  --offset 秒           .sm の #OFFSET (既定: 0)\n");
+             "  --offset 秒           .sm の #OFFSET (既定: 0)\n"
+             "\n"
+             "ﾌｧｲﾙに .sm, .ssc, .dwi を指定すると, その dance-single の譜面を開きます.\n"
+             "譜面が複数あれば --difficulty か --chart で選びます (ｳｨﾝﾄﾞｳでは一覧から).\n"
+             "import はその譜面を脚譜ﾌｧｲﾙに書き出します. 脚譜が持てないもの (ﾎｰﾙﾄﾞ,\n"
+             "ﾏｲﾝ, 16分の行にない音符など) は変換して標準ｴﾗｰ出力に報告します.\n"
+             "\n"
+             "  --difficulty 難易度   開く譜面の難易度 (DWI の名前や古い名前も可)\n"
+             "  --chart 番号          開く譜面の番号 (一覧の 1 から)\n"
+             "  --strict              変わるものがあれば書き出さずに終了します (import)\n");
 }
 
 QString VersionText() {

@@ -6,17 +6,22 @@
 #include <vector>
 
 #include "cli/export_arguments.h"
+#include "cli/import_arguments.h"
 #include "cli/preview_arguments.h"
 
 namespace quillforge {
 
 struct CommandLine {
-  enum class Action { kEdit, kExport, kPreview, kHelp, kVersion, kUsageError };
+  enum class Action { kEdit, kExport, kImport, kPreview, kHelp, kVersion, kUsageError };
   Action action = Action::kEdit;
   // kEdit: the chart file to open, as the file system names it; empty for a new chart.
   std::string file;
+  // kEdit with a simfile: which of its charts opens (--difficulty D or --chart N).
+  ChartPick pick;
   // kExport: what "quillforge export ..." asks for.
   ExportArguments export_arguments;
+  // kImport: what "quillforge import ..." asks for.
+  ImportArguments import_arguments;
   // kPreview: what "quillforge preview ..." asks for.
   PreviewArguments preview_arguments;
   // kUsageError: one line saying what is wrong and how the program is used.

@@ -300,6 +300,25 @@ void ChartDocument::ReplaceChart(ChartLines lines, const std::string& file) {
 
 void ChartDocument::Open(const std::string& path) {
   ReplaceChart(ReadChartFile(path), path);
+  export_target_.reset();
+}
+
+void ChartDocument::TakeImport(const SimfileForImport& source, std::size_t choice,
+                               ChartLines lines) {
+  const ChartChoice& chosen = source.listing.choices.at(choice);
+  ReplaceChart(std::move(lines), ImportedChartFile(source.path));
+  export_target_ = ExportTarget{.path = source.path,
+                                .format = source.listing.format,
+                                .chart = chosen.chart,
+                                .difficulty_name = chosen.difficulty,
+                                .difficulty = DifficultyFromAnyName(chosen.difficulty),
+                                .chart_file = file_path_};
+}
+
+std::optional<ExportTarget> ChartDocument::export_target() const {
+  // An undo of the import brings back the file before it, and with it no simfile.
+  if (export_target_ && export_target_->chart_file == file_path_) return export_target_;
+  return std::nullopt;
 }
 
 void ChartDocument::Save(SaveFileDialog& dialog) {

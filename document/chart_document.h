@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "document/chart_import.h"
 #include "document/edit_history.h"
 #include "formats/simfile_format.h"
 #include "formats/song_settings.h"
@@ -18,6 +19,19 @@
 #include "storage/chart_journal.h"
 
 namespace quillforge {
+
+// The simfile a chart came from: where an export writes it back, into the same chart.
+struct ExportTarget {
+  std::string path;  // full path
+  SimfileFormat format = SimfileFormat::kSm;
+  // Its index among every chart of the file, as the reader lists them.
+  std::size_t chart = 0;
+  // The chart's difficulty as written in the file, and as the games read it where they do.
+  std::string difficulty_name;
+  std::optional<Difficulty> difficulty;
+  // The chart file the import proposed beside it.
+  std::string chart_file;
+};
 
 class ChartDocument {
  public:
@@ -62,6 +76,13 @@ class ChartDocument {
   // the file it replaced. The chart is clean afterwards. Throws std::invalid_argument, changing
   // nothing, when the last line is not a chart line.
   void ReplaceChart(ChartLines lines, const std::string& file);
+  // Takes over a chart imported from a simfile as an open takes over a file (ReplaceChart, so
+  // one undo brings back what was there): the remembered file becomes the chart file beside the
+  // simfile (never the simfile itself) and the simfile becomes the export target.
+  void TakeImport(const SimfileForImport& source, std::size_t choice, ChartLines lines);
+  // The simfile the chart came from, while the chart file is the one the import proposed;
+  // nothing after an open of a chart file or an undo of the import.
+  std::optional<ExportTarget> export_target() const;
   // Appends the measure in progress (a change of its own), asks for the file and replaces it
   // safely. Throws FileCreateError or StreamWriteError; the appended line stays either way.
   void Save(SaveFileDialog& dialog);
@@ -113,6 +134,7 @@ class ChartDocument {
 
   Chart& chart_;
   std::string file_path_;
+  std::optional<ExportTarget> export_target_;
   std::unique_ptr<ChartJournal> journal_;
   EditHistory history_;
   LineIndex index_;

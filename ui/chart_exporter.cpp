@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <array>
 #include <filesystem>
 
@@ -32,7 +33,16 @@ ChartExporter::ChartExporter() {
 std::optional<std::string> ChartExporter::Run(QWidget* parent, const ChartDocument& document,
                                               const SongValues& song) {
   dialog.SetParent(parent);
-  if (!chosen_ && !document.file_path().empty()) {
+  const std::optional<ExportTarget> target = document.export_target();
+  if (target && target->path != proposed_target_) {
+    // A chart that came from a simfile goes back into it, as the chart of its difficulty.
+    proposed_target_ = target->path;
+    dialog.ProposeFile(target->path);
+    dialog.filter_index =
+        static_cast<int>(std::find(kFilterFormats.begin(), kFilterFormats.end(), target->format) -
+                         kFilterFormats.begin());
+    if (target->difficulty) last_used_.difficulty = *target->difficulty;
+  } else if (!chosen_ && !document.file_path().empty()) {
     // Built from the chart's own bytes, so that a name that is not UTF-8 stays the name.
     const std::string& chart = document.file_path();
     const std::size_t name_start = chart.rfind('/') + 1;

@@ -1,6 +1,7 @@
 // Ctrl+E: the export dialog, the form, and the export, remembering the choices of this run.
 #pragma once
 
+#include <string>
 #include "document/chart_document.h"
 #include "document/chart_song.h"
 #include "formats/song_settings.h"
@@ -30,6 +31,8 @@ class ChartExporter {
   // extension; after that, the file last chosen.
   bool chosen_ = false;
   SongSettings last_used_;
+  // The simfile last proposed because the chart came from it: a newer import proposes its own.
+  std::string proposed_target_;
 };
 
 }  // namespace quillforge

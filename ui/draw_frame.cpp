@@ -1,7 +1,6 @@
 // Composing a frame: background, then the arrows or the credits, then the cursor line and the
 // measure label on the window itself.
 #include <QString>
-#include <bit>
 
 #include "geometry/layout.h"
 #include "ui/quillforge_main.h"
@@ -21,10 +20,10 @@ QPoint ToQPoint(const layout::Point& p) {
   return QPoint(p.x, p.y);
 }
 
-// Rows hold no arrow, one arrow or a pair; any other mask draws nothing.
+// Every arrow of a row is drawn, three and four too (an imported chart has them); a mask
+// beyond the four arrows draws nothing.
 bool DrawsArrows(StepMask mask) {
-  const auto bits = static_cast<unsigned>(mask);
-  return bits <= 0xFu && (std::popcount(bits) == 1 || std::popcount(bits) == 2);
+  return static_cast<unsigned>(mask) <= 0xFu;
 }
 
 }  // namespace

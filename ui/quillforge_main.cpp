@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "document/chart_import.h"
 #include "document/recovery.h"
 #include "geometry/layout.h"
 #include "input/document_commands.h"
@@ -16,6 +17,7 @@
 #include "platform/application.h"
 #include "platform/message_dialog.h"
 #include "platform/notice.h"
+#include "ui/chart_importer.h"
 #include "ui/song_form.h"
 #include "ui/window_definition.h"
 
@@ -130,14 +132,20 @@ bool Tfrm_main::MayReplaceChart() {
          platform::AskOkCancel(this, platform::MessageKind::kConfirmation, kNewChartQuestion);
 }
 
-void Tfrm_main::OpenChartFile(const std::string& path) {
   player_.Stop();
-  if (!MayReplaceChart()) return;
-  document_.Open(path);
-  dlg_Close.ProposeFile(path);
+void Tfrm_main::OpenChartFile(const std::string& path, const ChartPick& pick) {
+  if (IsSimfileName(path)) {
+    if (!ImportChartFile(this, document_, path, pick, [this] { return MayReplaceChart(); })) {
+      return;
+    }
+  } else {
+    if (!MayReplaceChart()) return;
+    document_.Open(path);
+  }
+  dlg_Close.ProposeFile(document_.file_path());
   DrawFrame();
   ReportJournalFailure();
-  SongChanged(songs_.ChartOpened(path));
+  SongChanged(songs_.ChartOpened(document_.file_path()));
 }
 
 void Tfrm_main::EditSong() {
@@ -188,8 +196,8 @@ void Tfrm_main::ReportJournalFailure() {
   }
 }
 
-void Tfrm_main::OpenStartFile(const std::string& path) {
-  Dispatch([&] { OpenChartFile(path); });
+void Tfrm_main::OpenStartFile(const std::string& path, const ChartPick& pick) {
+  Dispatch([&] { OpenChartFile(path, pick); });
 }
 
 void Tfrm_main::HandleLeftButton(int x, int y) {

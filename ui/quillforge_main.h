@@ -6,6 +6,7 @@
 #include "document/chart_document.h"
 #include "document/chart_song.h"
 #include "document/settings_song_store.h"
+#include "formats/simfile_import.h"
 #include "input/pressed_keys.h"
 #include "model/chart.h"
 #include "platform/bitmap.h"
@@ -41,7 +42,7 @@ class Tfrm_main : public platform::Form {
   void RecoverUnsavedWork(const std::string& journal_folder);
   // Opens the file named on the command line; a failure shows the error box and the chart
   // stays as it is.
-  void OpenStartFile(const std::string& path);
+  void OpenStartFile(const std::string& path, const ChartPick& pick = {});
 
   void FormCreate();
   // A paint request from the system: the whole window is composed again.
@@ -65,7 +66,8 @@ class Tfrm_main : public platform::Form {
   void DrawStepMask(int row, StepMask mask);
   // Asks before a chart that holds work is replaced; true when it may go.
   bool MayReplaceChart();
-  void OpenChartFile(const std::string& path);
+  // A chart file opens; a .sm, .ssc or .dwi file imports its chart (pick says which, if given).
+  void OpenChartFile(const std::string& path, const ChartPick& pick = {});
   void OpenWithDialog();
   // Shows the journal's failure once a run, in a notice that takes none of the keys typed.
   void ReportJournalFailure();

@@ -39,10 +39,16 @@ inline const QString kSaveFileName = QStringLiteral("newfile.txt");
 inline const QStringList kSaveFilters{QStringLiteral("ﾃｷｽﾄﾌｧｲﾙ (*.TXT) (*.txt)"),
                                       QStringLiteral("VELK脚譜 (*.VLK) (*.vlk)")};
 
-// The open dialog lists what the save dialog writes, and any file.
+// The open dialog lists what the save dialog writes, the simfiles whose charts it imports,
+// everything it reads, and any file. Names on disk are told apart in any case.
 inline const QString kOpenTitle = QStringLiteral("脚譜ファイルを開く");
 inline const QStringList kOpenFilters =
-    kSaveFilters + QStringList{QStringLiteral("すべてのﾌｧｲﾙ (*.*) (*)")};
+    kSaveFilters +
+    QStringList{QStringLiteral("StepMania, DWI (*.sm *.ssc *.dwi) "
+                               "(*.sm *.SM *.Sm *.sM *.ssc *.SSC *.dwi *.DWI)"),
+                QStringLiteral("読めるすべてのﾌｧｲﾙ (*.txt *.vlk *.sm *.ssc *.dwi) "
+                               "(*.txt *.TXT *.vlk *.VLK *.sm *.SM *.ssc *.SSC *.dwi *.DWI)"),
+                QStringLiteral("すべてのﾌｧｲﾙ (*.*) (*)")};
 
 }  // namespace
 

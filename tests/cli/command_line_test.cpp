@@ -45,7 +45,9 @@ TEST(CommandLine, ReadsEachArgumentList) {
 
 TEST(CommandLine, AUsageErrorIsOneLineNamingTheOptionAndTheUsage) {
   const QString error = ParseCommandLine({"quillforge", "--bogus"}).error;
-  EXPECT_EQ(error, "quillforge: 不明なｵﾌﾟｼｮﾝ --bogus (使い方: quillforge [--help] [--version] [ﾌｧｲﾙ])");
+  EXPECT_EQ(error,
+            "quillforge: 不明なｵﾌﾟｼｮﾝ --bogus (使い方: quillforge [--help] [--version] [ﾌｧｲﾙ "
+            "[--difficulty 難易度 | --chart 番号]])");
   EXPECT_FALSE(error.contains('\n'));
 }
 

@@ -91,12 +91,13 @@ TEST(CommandLine, KeepsTheEditorsOwnArguments) {
   EXPECT_EQ(Parse({"./export"}).file, "./export");
 }
 
-TEST(HelpText, ShowsBothWaysToRunAndTheExportOptions) {
+TEST(HelpText, ShowsEveryWayToRunAndTheExportAndImportOptions) {
   const QString help = HelpText();
-  EXPECT_TRUE(
-      help.startsWith("使い方: quillforge [--help] [--version] [ﾌｧｲﾙ]\n" + kExportUsage + "\n"));
+  EXPECT_TRUE(help.startsWith(
+      "使い方: quillforge [--help] [--version] [ﾌｧｲﾙ [--difficulty 難易度 | --chart 番号]]\n" +
+      kExportUsage + "\n" + kImportUsage + "\n" + kPreviewUsage + "\n"));
   for (const char* option : {"--title", "--artist", "--music", "--bpm", "--offset", "--difficulty",
-                             "--meter", "BASIC", "SMANIAC"}) {
+                             "--meter", "BASIC", "SMANIAC", "--chart", "--strict"}) {
     EXPECT_TRUE(help.contains(option)) << option;
   }
 }

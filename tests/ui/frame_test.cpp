@@ -126,13 +126,19 @@ TEST_F(FrameTest, ComposesTheMeasureOverTheBackground) {
          e.BottomStrip();
          e.Cursor(16);
        }},
-      {"three and four arrows draw nothing",
+      {"three and four arrows (an imported chart's) draw every arrow",
        [](MeasureBuffer& m) {
          m.steps[0] = kLeft | kDown | kUp;
          m.steps[8] = kLeft | kDown | kUp | kRight;
+         m.steps[12] = kDown | kUp | kRight;
          m.cursor_row = 9;
        },
-       [](ExpectedFrame& e) { e.Cursor(9); }},
+       [](ExpectedFrame& e) {
+         for (const int arrow : {0, 1, 2}) e.Arrow(arrow, 1);
+         for (const int arrow : {0, 1, 2, 3}) e.Arrow(arrow, 9);
+         for (const int arrow : {1, 2, 3}) e.Arrow(arrow, 13);
+         e.Cursor(9);
+       }},
       {"credits cover the grid interior, arrows and cursor",
        [](MeasureBuffer& m) {
          m.steps[0] = kUp;
