@@ -1,7 +1,10 @@
 // The structure above the tags: which tags are the song's, where each chart begins and ends.
 #include "formats/simfile_contents.h"
 
+#include <span>
+
 #include "formats/decimal_text.h"
+#include "formats/format_table.h"
 #include "formats/simfile_writer.h"
 
 namespace quillforge {
@@ -29,6 +32,13 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+bool NameIsOneOf(const Tag& tag, std::span<const std::string_view> names) {
+  for (const std::string_view name : names) {
+    if (NameIs(tag, name)) return true;
+  }
+  return false;
+}
+
 std::string Trimmed(const TagValue& value) {
   return std::string(TrimBlanks(value.text));
 }
@@ -38,13 +48,13 @@ std::string ValueCountFault(const Tag& tag, std::size_t wanted) {
          std::to_string(tag.values.size()) + " 個あります)";
 }
 
-// .sm: #NOTES (and #NOTES2, the keysounded form) with steps type, description, difficulty,
-// meter, groove radar and the notes.
-void ReadSmCharts(SimfileContents& contents, const std::string& path) {
+// .sm: a chart is one tag with steps type, description, difficulty, meter, groove radar and
+// the notes.
+void ReadNotesTagCharts(SimfileContents& contents, const FormatRow& row, const std::string& path) {
   constexpr std::size_t kNotesFields = 6;
   for (std::size_t i = 0; i < contents.tags.size(); ++i) {
     const Tag& tag = contents.tags[i];
-    if (!NameIs(tag, "NOTES") && !NameIs(tag, "NOTES2")) {
+    if (!NameIsOneOf(tag, row.chart_tags.value)) {
       contents.song_tags.push_back(i);
       continue;
     }
@@ -57,20 +67,20 @@ void ReadSmCharts(SimfileContents& contents, const std::string& path) {
 }
 
 // .ssc: a chart runs from #NOTEDATA to its #NOTES (or #NOTES2); the tags between are its own.
-void ReadSscCharts(SimfileContents& contents, const std::string& path) {
+void ReadBlockCharts(SimfileContents& contents, const FormatRow& row, const std::string& path) {
   constexpr std::string_view kNoNotes = "#NOTEDATA の譜面に #NOTES がありません";
   const Tag* open = nullptr;  // the #NOTEDATA of the chart being read
   SimfileChart chart;
   for (std::size_t i = 0; i < contents.tags.size(); ++i) {
     const Tag& tag = contents.tags[i];
-    if (NameIs(tag, "NOTEDATA")) {
+    if (NameIs(tag, row.chart_opening_tag.value)) {
       if (open != nullptr) {
         throw SimfileError(SimfileLineMessage(path, open->line, kNoNotes));
       }
       open = &tag;
       chart = SimfileChart{};
       chart.begin = tag.begin;
-    } else if (NameIs(tag, "NOTES") || NameIs(tag, "NOTES2")) {
+    } else if (NameIsOneOf(tag, row.chart_tags.value)) {
       if (open == nullptr) {
         throw SimfileError(
             SimfileLineMessage(path, tag.line, "#" + tag.name + " が #NOTEDATA の外にあります"));
@@ -89,14 +99,15 @@ void ReadSscCharts(SimfileContents& contents, const std::string& path) {
   if (open != nullptr) throw SimfileError(SimfileLineMessage(path, open->line, kNoNotes));
 }
 
-// .dwi: #SINGLE, #DOUBLE, #COUPLE and #SOLO are charts; a #SINGLE holds difficulty, meter
-// and steps.
-void ReadDwiCharts(SimfileContents& contents, const std::string& path) {
+// .dwi: a chart is a tag named by its steps type (#SINGLE, #DOUBLE, ...); a #SINGLE holds
+// difficulty, meter and steps.
+void ReadStepsTypeCharts(SimfileContents& contents, const FormatRow& row,
+                         const std::string& path) {
   constexpr std::size_t kSingleFields = 3;
   for (std::size_t i = 0; i < contents.tags.size(); ++i) {
     const Tag& tag = contents.tags[i];
-    const bool single = NameIs(tag, "SINGLE");
-    if (!single && !NameIs(tag, "DOUBLE") && !NameIs(tag, "COUPLE") && !NameIs(tag, "SOLO")) {
+    const bool single = NameIs(tag, row.dance_single.value);
+    if (!NameIsOneOf(tag, row.chart_tags.value)) {
       contents.song_tags.push_back(i);
       continue;
     }
@@ -142,15 +153,16 @@ SimfileContents ReadSimfileContents(std::string_view text, SimfileFormat format,
                                     const std::string& path) {
   SimfileContents contents;
   contents.tags = ReadTags(text, FormatHasEscapes(format), path);
-  switch (format) {
-    case SimfileFormat::kSm:
-      ReadSmCharts(contents, path);
+  const FormatRow& row = RowOf(format);
+  switch (row.charts.value) {
+    case ChartDelimiting::kNotesTag:
+      ReadNotesTagCharts(contents, row, path);
       break;
-    case SimfileFormat::kSsc:
-      ReadSscCharts(contents, path);
+    case ChartDelimiting::kNoteDataBlock:
+      ReadBlockCharts(contents, row, path);
       break;
-    case SimfileFormat::kDwi:
-      ReadDwiCharts(contents, path);
+    case ChartDelimiting::kStepsTypeTag:
+      ReadStepsTypeCharts(contents, row, path);
       break;
   }
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
