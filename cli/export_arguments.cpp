@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "formats/decimal_text.h"
+#include "formats/song_field_table.h"
 #include "formats/song_settings.h"
 
 namespace quillforge {
@@ -100,6 +101,8 @@ ParsedExport ParseExportArguments(const std::vector<std::string>& arguments,
     result.bpm = ParseDecimal(parser.value(bpm).toStdString());
     if (!result.bpm)
       return Error(QStringLiteral("--bpm %1 は数ではありません").arg(parser.value(bpm)));
+    // Checked as the file will hold it, so that what passes here reads back as passing.
+    result.bpm = RoundedAsWritten(result.format, SongField::kBpm, *result.bpm);
     if (auto fault = BpmFault(*result.bpm)) return Error(FromUtf8(*fault));
   }
   if (parser.isSet(offset)) {
@@ -107,6 +110,7 @@ ParsedExport ParseExportArguments(const std::vector<std::string>& arguments,
     if (!result.offset) {
       return Error(QStringLiteral("--offset %1 は数ではありません").arg(parser.value(offset)));
     }
+    result.offset = RoundedAsWritten(result.format, SongField::kOffset, *result.offset);
     if (auto fault = OffsetFault(*result.offset)) return Error(FromUtf8(*fault));
   }
   if (parser.isSet(difficulty)) {

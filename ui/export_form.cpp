@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "formats/song_changes.h"
+#include "formats/song_field_table.h"
 #include "platform/error_box.h"
 
 namespace quillforge {
@@ -14,8 +15,6 @@ namespace {
 inline const QString kFormTitle = QStringLiteral("書き出しの設定");
 inline const QString kOffsetUnit = QStringLiteral(" (秒)");
 inline const QString kCancel = QStringLiteral("ｷｬﾝｾﾙ");
-// The files hold six decimals: the fields keep every one of them.
-constexpr int kDecimals = 6;
 constexpr double kSmallestBpm = 0.000001;
 constexpr double kLargestBpm = kBpmLimit - kSmallestBpm;
 // Wide enough for a title in Japanese.
@@ -36,13 +35,18 @@ QString DifficultyItem(SimfileFormat format, Difficulty difficulty) {
   return item;
 }
 
+// The field shows what the format keeps of the number, so what it shows is what is written.
+int DecimalsOf(SimfileFormat format, SongField field) {
+  return RowOf(field).decimals[static_cast<std::size_t>(format)].value;
+}
+
 }  // namespace
 
 ExportForm::ExportForm(QWidget* parent, SimfileFormat format, const SongSettings& proposed,
                        std::optional<FileSongValues> file)
     : QDialog(parent),
-      bpm(kSmallestBpm, kLargestBpm, kDecimals, this),
-      offset(-kOffsetLimit, kOffsetLimit, kDecimals, this),
+      bpm(kSmallestBpm, kLargestBpm, DecimalsOf(format, SongField::kBpm), this),
+      offset(-kOffsetLimit, kOffsetLimit, DecimalsOf(format, SongField::kOffset), this),
       format_(format),
       file_(std::move(file)) {
   setWindowTitle(kFormTitle);

@@ -44,6 +44,17 @@ TEST(ExportArguments, LeavesWhatIsNotGivenOpenAndTakesOptionsAnywhere) {
   EXPECT_EQ(Parse({"export", "--", "-a.vlk", "-b.sm"}).export_arguments.chart, "-a.vlk");
 }
 
+TEST(ExportArguments, RoundNumbersAsTheTargetsFormatWritesThem) {
+  const ExportArguments sm =
+      Parse({"export", "a.vlk", "b.sm", "--bpm", "0.0000006", "--offset", "0.00012345678"})
+          .export_arguments;
+  EXPECT_EQ(sm.bpm, 0.000001);
+  EXPECT_EQ(sm.offset, 0.000123);
+  const ExportArguments dwi =
+      Parse({"export", "a.vlk", "b.dwi", "--offset", "-0.0125004"}).export_arguments;
+  EXPECT_EQ(dwi.offset, -0.013);
+}
+
 TEST(ExportArguments, RefuseWhatCannotBeExportedWithOneLineAndTheUsage) {
   const struct {
     std::vector<std::string> arguments;
@@ -61,6 +72,12 @@ TEST(ExportArguments, RefuseWhatCannotBeExportedWithOneLineAndTheUsage) {
       {{"export", "a.vlk", "b.sm", "--bpm", "1,5"}, "--bpm 1,5 は数ではありません"},
       {{"export", "a.vlk", "b.sm", "--bpm", "-1"},
        "BPM は 0 より大きく 100000 より小さい数でなければなりません"},
+      {{"export", "a.vlk", "b.sm", "--bpm", "0.0000004"},
+       "BPM は 0 より大きく 100000 より小さい数でなければなりません"},
+      {{"export", "a.vlk", "b.dwi", "--bpm", "99999.9999999"},
+       "BPM は 0 より大きく 100000 より小さい数でなければなりません"},
+      {{"export", "a.vlk", "b.dwi", "--offset", "-3600.0006"},
+       "ｵﾌｾｯﾄは -3600 秒から 3600 秒まででなければなりません"},
       {{"export", "a.vlk", "b.sm", "--offset", "x"}, "--offset x は数ではありません"},
       {{"export", "a.vlk", "b.sm", "--offset", "4000"},
        "ｵﾌｾｯﾄは -3600 秒から 3600 秒まででなければなりません"},

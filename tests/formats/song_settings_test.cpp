@@ -4,6 +4,7 @@
 
 #include "formats/decimal_text.h"
 #include "formats/simfile_contents.h"
+#include "formats/simfile_writer.h"
 #include "formats/song_changes.h"
 #include "formats/song_settings.h"
 
@@ -150,6 +151,43 @@ TEST(SongChanges, CompareNumbersAsTheFormatWritesThem) {
   file.bpm.reset();  // missing or unreadable: written
   EXPECT_EQ(ChangedSongFields(&file, SimfileFormat::kDwi, song),
             std::vector<SongField>{SongField::kBpm});
+}
+
+TEST(SongSettingsFault, ChecksEachNumberAsTheFormatWritesIt) {
+  const std::string bpm_fault = "BPM は 0 より大きく 100000 より小さい数でなければなりません";
+  const std::string offset_fault = "ｵﾌｾｯﾄは -3600 秒から 3600 秒まででなければなりません";
+  const struct {
+    SimfileFormat format;
+    double bpm;
+    double offset;
+    std::optional<std::string> fault;
+  } cases[] = {
+      {SimfileFormat::kSm, 0.0000004, 0, bpm_fault},  // "0.000000"
+      {SimfileFormat::kDwi, 0.0000004, 0, bpm_fault},  // "0"
+      {SimfileFormat::kSsc, 99999.9999999, 0, bpm_fault},  // "100000.000000"
+      {SimfileFormat::kDwi, 99999.9999996, 0, bpm_fault},
+      {SimfileFormat::kSm, 0.0000006, 0, std::nullopt},  // "0.000001"
+      {SimfileFormat::kDwi, 99999.9999994, 0, std::nullopt},
+      {SimfileFormat::kSm, 120, 3600.0000004, std::nullopt},
+      {SimfileFormat::kSm, 120, -3600.0000006, offset_fault},
+      {SimfileFormat::kDwi, 120, 3600.0004, std::nullopt},  // a gap of -3600000 ms
+      {SimfileFormat::kDwi, 120, 3600.0006, offset_fault},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(FormatExtension(c.format)) + " " + FormatFixed(c.bpm, 9) + " " +
+                 FormatFixed(c.offset, 9));
+    SongSettings song;
+    song.bpm = c.bpm;
+    song.offset = c.offset;
+    EXPECT_EQ(SongSettingsFault(nullptr, c.format, song), c.fault);
+    if (c.fault) continue;
+    // What passed reads back from the file as a value that passes again.
+    const std::string text = SimfileText(c.format, song, SongMeasuresFromChartLines({}));
+    const FileSongValues read = SongValuesOf(ReadSimfileContents(text, c.format, "t"), c.format);
+    ASSERT_TRUE(read.bpm && read.offset);
+    EXPECT_EQ(BpmFault(*read.bpm), std::nullopt) << *read.bpm;
+    EXPECT_EQ(OffsetFault(*read.offset), std::nullopt) << *read.offset;
+  }
 }
 
 }  // namespace
