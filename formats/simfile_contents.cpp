@@ -62,7 +62,7 @@ void ReadNotesTagCharts(SimfileContents& contents, const FormatRow& row, const s
       throw SimfileError(SimfileLineMessage(path, tag.line, ValueCountFault(tag, kNotesFields)));
     }
     contents.charts.push_back({Trimmed(tag.values[0]), Trimmed(tag.values[2]),
-                               Trimmed(tag.values[3]), tag.begin, tag.end});
+                               Trimmed(tag.values[3]), tag.begin, tag.end, i, i, tag.line});
   }
 }
 
@@ -80,12 +80,15 @@ void ReadBlockCharts(SimfileContents& contents, const FormatRow& row, const std:
       open = &tag;
       chart = SimfileChart{};
       chart.begin = tag.begin;
+      chart.first_tag = i;
+      chart.line = tag.line;
     } else if (NameIsOneOf(tag, row.chart_tags.value)) {
       if (open == nullptr) {
         throw SimfileError(
             SimfileLineMessage(path, tag.line, "#" + tag.name + " が #NOTEDATA の外にあります"));
       }
       chart.end = tag.end;
+      chart.last_tag = i;
       contents.charts.push_back(chart);
       open = nullptr;
     } else if (open != nullptr) {
@@ -116,7 +119,7 @@ void ReadStepsTypeCharts(SimfileContents& contents, const FormatRow& row,
     }
     contents.charts.push_back(
         {single ? std::string(kDanceSingle) : "dance-" + tag.name, Trimmed(tag.values[0]),
-         tag.values.size() > 1 ? Trimmed(tag.values[1]) : "", tag.begin, tag.end});
+         tag.values.size() > 1 ? Trimmed(tag.values[1]) : "", tag.begin, tag.end, i, i, tag.line});
   }
 }
 
@@ -127,7 +130,23 @@ std::optional<double> FirstBpm(std::string_view bpms) {
   return ParseDecimal(TrimBlanks(first.substr(equals + 1)));
 }
 
+std::optional<double> BpmOf(const Tag& tag, SimfileFormat format) {
+  const std::string text = Trimmed(tag.values[0]);
+  return format == SimfileFormat::kDwi ? ParseDecimal(text) : FirstBpm(text);
+}
+
+std::optional<double> OffsetOf(const Tag& tag, SimfileFormat format) {
+  constexpr double kMillisecondsPerSecond = 1000;
+  std::optional<double> offset = ParseDecimal(Trimmed(tag.values[0]));
+  if (offset && format == SimfileFormat::kDwi) offset = -*offset / kMillisecondsPerSecond;
+  return offset;
+}
+
 }  // namespace
+
+bool SimfileChart::IsDanceSingle() const {
+  return EqualsIgnoringCase(steps_type, kDanceSingle);
+}
 
 bool SimfileChart::IsDanceSingle(Difficulty wanted) const {
   return EqualsIgnoringCase(steps_type, kDanceSingle) &&
@@ -190,25 +209,52 @@ FileSongValues SongValuesOf(const SimfileContents& contents, SimfileFormat forma
   values.music = text_of(SongField::kMusic);
 
   if (const Tag* bpm = contents.SongTag(SongTagName(format, SongField::kBpm))) {
-    const std::string text = Trimmed(bpm->values[0]);
-    values.bpm = format == SimfileFormat::kDwi ? ParseDecimal(text) : FirstBpm(text);
+    values.bpm = BpmOf(*bpm, format);
   }
   values.offset = 0;
   if (const Tag* offset = contents.SongTag(SongTagName(format, SongField::kOffset))) {
-    constexpr double kMillisecondsPerSecond = 1000;
-    values.offset = ParseDecimal(Trimmed(offset->values[0]));
-    if (values.offset && format == SimfileFormat::kDwi) {
-      values.offset = -*values.offset / kMillisecondsPerSecond;
-    }
+    values.offset = OffsetOf(*offset, format);
   }
 
   for (const Difficulty difficulty : kDifficulties) {
     if (const SimfileChart* chart = contents.ChartOf(difficulty)) {
       const std::optional<int> meter = ParseWholeNumber(chart->meter);
       if (meter && !MeterFault(*meter)) values.meters[difficulty] = *meter;
+      const FileSongValues::OwnTiming timing = OwnTimingOf(contents, *chart, format);
+      if (timing.has_bpm || timing.has_offset) values.own_timing[difficulty] = timing;
     }
   }
   return values;
+}
+
+FileSongValues::OwnTiming OwnTimingOf(const SimfileContents& contents, const SimfileChart& chart,
+                                      SimfileFormat format) {
+  FileSongValues::OwnTiming timing;
+  if (chart.first_tag == chart.last_tag) return timing;  // a chart of one tag has no tags inside
+  for (std::size_t i = chart.first_tag + 1; i < chart.last_tag; ++i) {
+    const Tag& tag = contents.tags[i];
+    // The last one counts, as for the song's tags.
+    if (EqualsIgnoringCase(tag.name, SongTagName(format, SongField::kBpm))) {
+      timing.has_bpm = true;
+      timing.bpm = BpmOf(tag, format);
+    } else if (EqualsIgnoringCase(tag.name, SongTagName(format, SongField::kOffset))) {
+      timing.has_offset = true;
+      timing.offset = OffsetOf(tag, format);
+    }
+  }
+  return timing;
+}
+
+FileSongValues FileSongValues::PlayedWith(const OwnTiming& timing) const {
+  FileSongValues played = *this;
+  if (timing.has_bpm) played.bpm = timing.bpm;
+  if (timing.has_offset) played.offset = timing.offset;
+  return played;
+}
+
+FileSongValues FileSongValues::PlayedBy(Difficulty difficulty) const {
+  const auto found = own_timing.find(difficulty);
+  return found == own_timing.end() ? *this : PlayedWith(found->second);
 }
 
 }  // namespace quillforge
