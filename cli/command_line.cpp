@@ -96,7 +96,9 @@ QString HelpText() {
              "  --offset 秒           .sm の #OFFSET. 最初の拍が曲の 0.5 秒後なら -0.5 (既定: 0)\n"
              "  --difficulty 難易度   Beginner, Easy, Medium, Hard, Challenge (既定: Medium)\n"
              "                        DWI では BEGINNER, BASIC, ANOTHER, MANIAC, SMANIAC\n"
-             "  --meter ﾚﾍﾞﾙ          難易度の数字, 1 から 99 (既定: 1)\n");
+             "  --meter ﾚﾍﾞﾙ          難易度の数字, 1 から 99 (既定: 1)\n"
+             "  --replace             置き換える譜面にﾎｰﾙﾄﾞや地雷など, このｴﾃﾞｨﾀで書けない\n"
+             "                        ものがあっても置き換えます (ないと書き出しません)\n");
 }
 
 QString VersionText() {

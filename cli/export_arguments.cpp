@@ -13,7 +13,7 @@ namespace quillforge {
 const QString kExportUsage = QStringLiteral(
     "使い方: quillforge export 脚譜ﾌｧｲﾙ 書き出し先(.sm/.ssc/.dwi) [--title ﾀｲﾄﾙ] "
     "[--artist ｱｰﾃｨｽﾄ] [--music 曲ﾌｧｲﾙ] [--bpm BPM] [--offset 秒] [--difficulty 難易度] "
-    "[--meter ﾚﾍﾞﾙ]");
+    "[--meter ﾚﾍﾞﾙ] [--replace]");
 
 namespace {
 
@@ -49,8 +49,9 @@ ParsedExport ParseExportArguments(const std::vector<std::string>& arguments,
   const QCommandLineOption offset(QStringLiteral("offset"), QString(), QStringLiteral("s"));
   const QCommandLineOption difficulty(QStringLiteral("difficulty"), QString(), QStringLiteral("d"));
   const QCommandLineOption meter(QStringLiteral("meter"), QString(), QStringLiteral("n"));
+  const QCommandLineOption replace(QStringLiteral("replace"));
   const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
-  parser.addOptions({title, artist, music, bpm, offset, difficulty, meter, help});
+  parser.addOptions({title, artist, music, bpm, offset, difficulty, meter, replace, help});
   // The program's name, then everything after "export".
   QStringList rest = decoded;
   rest.removeAt(1);
@@ -128,6 +129,7 @@ ParsedExport ParseExportArguments(const std::vector<std::string>& arguments,
     }
     if (auto fault = MeterFault(*result.meter)) return Error(FromUtf8(*fault));
   }
+  result.replace = parser.isSet(replace);
   ParsedExport parsed;
   parsed.arguments = std::move(result);
   return parsed;

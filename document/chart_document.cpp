@@ -128,9 +128,15 @@ void ChartDocument::NoteRecorded() {
 
 void ChartDocument::Export(const std::string& path, SimfileFormat format,
                            const SongSettings& song) const {
-  ExportSongMeasures(
+  WriteExport(PlanExport(path, format, song));
+}
+
+ExportPlan ChartDocument::PlanExport(const std::string& path, SimfileFormat format,
+                                     const SongSettings& song,
+                                     const std::optional<SourceChart>& source) const {
+  return quillforge::PlanExport(
       SongMeasuresFromChartLines(chart_.chart_lines, FormatMeasureLine(chart_.measure)), path,
-      format, song);
+      format, song, source);
 }
 
 }  // namespace quillforge

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "document/chart_export.h"
 #include "formats/simfile_format.h"
 #include "formats/song_settings.h"
 #include "model/chart.h"
@@ -39,6 +40,10 @@ class ChartDocument {
   // Exports the chart as the save would write it, the measure in progress as its last line,
   // without changing the chart (see ExportChartLines for what is written and thrown).
   void Export(const std::string& path, SimfileFormat format, const SongSettings& song) const;
+  // What that export would write and what the user is told first (see PlanExport); nothing is
+  // written until WriteExport.
+  ExportPlan PlanExport(const std::string& path, SimfileFormat format, const SongSettings& song,
+                        const std::optional<SourceChart>& source = std::nullopt) const;
 
   // From now on every change goes to this journal, which the document keeps until it ends.
   // Without one nothing is recorded.
