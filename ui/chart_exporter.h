@@ -15,8 +15,9 @@ class ChartExporter {
 
   // Asks for the file ("脚譜の書き出し"; the chosen filter's format, or that of a typed .sm, .ssc
   // or .dwi extension), reads it if it is there, asks for the settings in the form and exports
-  // the document's chart. A cancel anywhere ends it quietly; errors are thrown, with the chart
-  // and every file as they were.
+  // the document's chart. Where the chart replaced holds what the editor would lose, or another
+  // chart of the difficulty stays, a box says so first. A cancel anywhere ends it quietly;
+  // errors are thrown, with the chart and every file as they were.
   void Run(QWidget* parent, const ChartDocument& document);
 
   platform::SaveDialog dialog;
