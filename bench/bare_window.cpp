@@ -4,7 +4,7 @@
 #include <QScreen>
 #include <QWidget>
 
-#include "ui/layout.h"
+#include "geometry/layout.h"
 
 namespace {
 

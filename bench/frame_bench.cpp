@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "bench/ratio_reporter.h"
-#include "ui/layout.h"
+#include "geometry/layout.h"
 #include "ui/quillforge_main.h"
 #include "ui/window_definition.h"
 

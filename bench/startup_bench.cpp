@@ -10,8 +10,8 @@
 #include <thread>
 
 #include "bench/ratio_reporter.h"
+#include "geometry/layout.h"
 #include "tests/e2e/x_display.h"
-#include "ui/layout.h"
 
 namespace quillforge::bench {
 namespace {

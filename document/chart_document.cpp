@@ -2,21 +2,13 @@
 // each change in the journal.
 #include "document/chart_document.h"
 
-#include <filesystem>
-
 #include "document/chart_export.h"
 #include "storage/atomic_file_writer.h"
 #include "storage/chart_file_reader.h"
+#include "storage/file_paths.h"
 
 namespace quillforge {
 namespace {
-
-// Journals name files absolutely: the next start may run in another folder.
-std::string AbsolutePath(const std::string& path) {
-  std::error_code ignored;
-  const std::filesystem::path absolute = std::filesystem::absolute(path, ignored);
-  return absolute.empty() ? path : absolute.string();
-}
 
 bool SameMeasure(const MeasureBuffer& a, const MeasureBuffer& b) {
   return a.steps == b.steps && a.measure_no == b.measure_no && a.cursor_row == b.cursor_row;

@@ -8,30 +8,15 @@
 #include "formats/simfile_writer.h"
 #include "formats/song_changes.h"
 #include "storage/atomic_file_writer.h"
+#include "storage/file_paths.h"
 #include "storage/text_file_reader.h"
 
 namespace quillforge {
 namespace {
 
-std::string FullPath(const std::string& path) {
-  std::error_code ignored;
-  const std::filesystem::path full = std::filesystem::absolute(path, ignored);
-  return full.empty() ? path : full.string();
-}
-
 // The target's text, or nothing when no file is there.
 std::optional<std::string> ReadTargetText(const std::string& path) {
-  auto read = ReadTextFile(path, kLargestExportTarget);
-  if (auto* text = std::get_if<std::string>(&read)) return std::move(*text);
-  switch (std::get<TextFileFault>(read)) {
-    case TextFileFault::kMissing:
-      return std::nullopt;
-    case TextFileFault::kTooLarge:
-      throw SimfileError("ﾌｧｲﾙ " + FullPath(path) + " は大きすぎます (64 MiB まで)");
-    case TextFileFault::kCannotOpen:
-      break;
-  }
-  throw SimfileError("ﾌｧｲﾙ " + FullPath(path) + " を開けません");
+  return ReadUserFileIfThere<SimfileError>(path, kLargestChartFile);
 }
 
 struct LossKind {
@@ -78,7 +63,7 @@ std::optional<std::string> LossesOf(std::string_view text, const SimfileContents
 std::optional<FileSongValues> ReadExportTarget(const std::string& path, SimfileFormat format) {
   const std::optional<std::string> text = ReadTargetText(path);
   if (!text) return std::nullopt;
-  return SongValuesOf(ReadSimfileContents(*text, format, FullPath(path)), format);
+  return SongValuesOf(ReadSimfileContents(*text, format, AbsolutePath(path)), format);
 }
 
 void ExportChartLines(const ChartLines& lines, const std::string& path, SimfileFormat format,
@@ -97,7 +82,7 @@ ExportPlan PlanExport(const std::vector<SongMeasure>& measures, const std::strin
     plan.text = SimfileText(format, song, measures);
     return plan;
   }
-  const std::string full_path = FullPath(path);
+  const std::string full_path = AbsolutePath(path);
   const SimfileContents contents = ReadSimfileContents(*old_text, format, full_path);
   const MergePlan merge = PlanMerge(contents, format, song.difficulty, source);
   if (auto fault = SongSettingsFault(&merge.played, format, song)) {

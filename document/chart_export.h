@@ -14,12 +14,9 @@
 
 namespace quillforge {
 
-// Export targets this large are refused unread, as chart files are.
-inline constexpr std::int64_t kLargestExportTarget = std::int64_t{64} << 20;
-
 // What the file at path holds, read as the format: nothing when no file is there. Throws
-// SimfileError, naming the file by its full path, when it cannot be read or the strict reader
-// refuses it.
+// SimfileError, naming the file by its full path, when it cannot be read, is larger than
+// kLargestChartFile or the strict reader refuses it.
 std::optional<FileSongValues> ReadExportTarget(const std::string& path, SimfileFormat format);
 
 // What an export will write, worked out from the target before anything is written, with what

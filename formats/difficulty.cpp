@@ -2,6 +2,7 @@
 #include "formats/difficulty.h"
 
 #include "formats/format_table.h"
+#include "model/plain_text.h"
 
 namespace quillforge {
 namespace {
@@ -32,18 +33,6 @@ constexpr std::array<KnownName, 17> kKnownNames{{
     {"oni", Difficulty::kChallenge},
 }};
 
-char Lower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualsIgnoringCase(std::string_view text, std::string_view lowercase) {
-  if (text.size() != lowercase.size()) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (Lower(text[i]) != lowercase[i]) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 std::string_view DifficultyName(Difficulty difficulty) {
@@ -60,7 +49,7 @@ std::string_view DifficultyNameIn(SimfileFormat format, Difficulty difficulty) {
 
 std::optional<Difficulty> DifficultyFromAnyName(std::string_view name) {
   for (const KnownName& known : kKnownNames) {
-    if (EqualsIgnoringCase(name, known.name)) return known.difficulty;
+    if (EqualsIgnoringAsciiCase(name, known.name)) return known.difficulty;
   }
   return std::nullopt;
 }

@@ -6,30 +6,15 @@
 #include "formats/decimal_text.h"
 #include "formats/format_table.h"
 #include "formats/simfile_writer.h"
+#include "model/plain_text.h"
 
 namespace quillforge {
 namespace {
 
 constexpr std::string_view kDanceSingle = "dance-single";
 
-char Upper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool NameIs(const Tag& tag, std::string_view upper) {
-  if (tag.name.size() != upper.size()) return false;
-  for (std::size_t i = 0; i < upper.size(); ++i) {
-    if (Upper(tag.name[i]) != upper[i]) return false;
-  }
-  return true;
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (Upper(a[i]) != Upper(b[i])) return false;
-  }
-  return true;
+bool NameIs(const Tag& tag, std::string_view name) {
+  return EqualsIgnoringAsciiCase(tag.name, name);
 }
 
 bool NameIsOneOf(const Tag& tag, std::span<const std::string_view> names) {
@@ -59,7 +44,7 @@ void ReadNotesTagCharts(SimfileContents& contents, const FormatRow& row, const s
       continue;
     }
     if (tag.values.size() != kNotesFields) {
-      throw SimfileError(SimfileLineMessage(path, tag.line, ValueCountFault(tag, kNotesFields)));
+      throw SimfileError(FileLineMessage(path, tag.line, ValueCountFault(tag, kNotesFields)));
     }
     contents.charts.push_back({Trimmed(tag.values[0]), Trimmed(tag.values[2]),
                                Trimmed(tag.values[3]), tag.begin, tag.end, i, i, tag.line});
@@ -75,7 +60,7 @@ void ReadBlockCharts(SimfileContents& contents, const FormatRow& row, const std:
     const Tag& tag = contents.tags[i];
     if (NameIs(tag, row.chart_opening_tag.value)) {
       if (open != nullptr) {
-        throw SimfileError(SimfileLineMessage(path, open->line, kNoNotes));
+        throw SimfileError(FileLineMessage(path, open->line, kNoNotes));
       }
       open = &tag;
       chart = SimfileChart{};
@@ -85,7 +70,7 @@ void ReadBlockCharts(SimfileContents& contents, const FormatRow& row, const std:
     } else if (NameIsOneOf(tag, row.chart_tags.value)) {
       if (open == nullptr) {
         throw SimfileError(
-            SimfileLineMessage(path, tag.line, "#" + tag.name + " が #NOTEDATA の外にあります"));
+            FileLineMessage(path, tag.line, "#" + tag.name + " が #NOTEDATA の外にあります"));
       }
       chart.end = tag.end;
       chart.last_tag = i;
@@ -99,7 +84,7 @@ void ReadBlockCharts(SimfileContents& contents, const FormatRow& row, const std:
       contents.song_tags.push_back(i);
     }
   }
-  if (open != nullptr) throw SimfileError(SimfileLineMessage(path, open->line, kNoNotes));
+  if (open != nullptr) throw SimfileError(FileLineMessage(path, open->line, kNoNotes));
 }
 
 // .dwi: a chart is a tag named by its steps type (#SINGLE, #DOUBLE, ...); a #SINGLE holds
@@ -115,7 +100,7 @@ void ReadStepsTypeCharts(SimfileContents& contents, const FormatRow& row,
       continue;
     }
     if (single && tag.values.size() != kSingleFields) {
-      throw SimfileError(SimfileLineMessage(path, tag.line, ValueCountFault(tag, kSingleFields)));
+      throw SimfileError(FileLineMessage(path, tag.line, ValueCountFault(tag, kSingleFields)));
     }
     contents.charts.push_back(
         {single ? std::string(kDanceSingle) : "dance-" + tag.name, Trimmed(tag.values[0]),
@@ -145,18 +130,18 @@ std::optional<double> OffsetOf(const Tag& tag, SimfileFormat format) {
 }  // namespace
 
 bool SimfileChart::IsDanceSingle() const {
-  return EqualsIgnoringCase(steps_type, kDanceSingle);
+  return EqualsIgnoringAsciiCase(steps_type, kDanceSingle);
 }
 
 bool SimfileChart::IsDanceSingle(Difficulty wanted) const {
-  return EqualsIgnoringCase(steps_type, kDanceSingle) &&
+  return EqualsIgnoringAsciiCase(steps_type, kDanceSingle) &&
          DifficultyFromAnyName(difficulty) == wanted;
 }
 
 const Tag* SimfileContents::SongTag(std::string_view name) const {
   const Tag* found = nullptr;
   for (const std::size_t i : song_tags) {
-    if (EqualsIgnoringCase(tags[i].name, name)) found = &tags[i];
+    if (EqualsIgnoringAsciiCase(tags[i].name, name)) found = &tags[i];
   }
   return found;
 }
@@ -184,10 +169,7 @@ SimfileContents ReadSimfileContents(std::string_view text, SimfileFormat format,
       ReadStepsTypeCharts(contents, row, path);
       break;
   }
-  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
-    contents.song_tags_end = kByteOrderMark.size();
-  }
+  contents.song_tags_end = ByteOrderMarkLength(text);
   const std::size_t first_chart =
       contents.charts.empty() ? text.size() : contents.charts.front().begin;
   for (const Tag& tag : contents.tags) {
@@ -234,10 +216,10 @@ FileSongValues::OwnTiming OwnTimingOf(const SimfileContents& contents, const Sim
   for (std::size_t i = chart.first_tag + 1; i < chart.last_tag; ++i) {
     const Tag& tag = contents.tags[i];
     // The last one counts, as for the song's tags.
-    if (EqualsIgnoringCase(tag.name, SongTagName(format, SongField::kBpm))) {
+    if (EqualsIgnoringAsciiCase(tag.name, SongTagName(format, SongField::kBpm))) {
       timing.has_bpm = true;
       timing.bpm = BpmOf(tag, format);
-    } else if (EqualsIgnoringCase(tag.name, SongTagName(format, SongField::kOffset))) {
+    } else if (EqualsIgnoringAsciiCase(tag.name, SongTagName(format, SongField::kOffset))) {
       timing.has_offset = true;
       timing.offset = OffsetOf(tag, format);
     }

@@ -8,6 +8,7 @@
 #include "formats/format_writers.h"
 #include "formats/simfile_writer.h"
 #include "formats/song_changes.h"
+#include "model/plain_text.h"
 
 namespace quillforge {
 namespace {
@@ -51,12 +52,7 @@ std::string NewBpms(const Tag& existing, SimfileFormat format, const SongSetting
 }
 
 bool NameIs(const Tag& tag, std::string_view name) {
-  if (tag.name.size() != name.size()) return false;
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
-    if (upper(tag.name[i]) != upper(name[i])) return false;
-  }
-  return true;
+  return EqualsIgnoringAsciiCase(tag.name, name);
 }
 
 // The whole value of a tag, all its ":"-separated parts, gives way to text.

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "formats/tag_reader.h"
+#include "model/plain_text.h"
 
 namespace quillforge {
 namespace {
@@ -23,7 +24,7 @@ std::string Shown(char c) {
 }
 
 [[noreturn]] void Fail(const NotesSource& source, int line, std::string_view what) {
-  throw SimfileError(SimfileLineMessage(source.path, line, what));
+  throw SimfileError(FileLineMessage(source.path, static_cast<std::size_t>(line), what));
 }
 
 NoteKind SmKind(char c) {

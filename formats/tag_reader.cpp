@@ -3,10 +3,10 @@
 
 #include <cstdio>
 
+#include "model/plain_text.h"
+
 namespace quillforge {
 namespace {
-
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 bool IsBlank(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
@@ -42,7 +42,7 @@ class Reader {
 
   std::vector<Tag> ReadAll() {
     std::vector<Tag> tags;
-    if (text_.substr(0, kByteOrderMark.size()) == kByteOrderMark) at_ = kByteOrderMark.size();
+    at_ = ByteOrderMarkLength(text_);
     while (at_ < text_.size()) {
       const char c = text_[at_];
       if (c == '\n') {
@@ -75,7 +75,7 @@ class Reader {
   }
 
   [[noreturn]] void Fail(int line, std::string_view what) const {
-    throw SimfileError(SimfileLineMessage(path_, line, what));
+    throw SimfileError(FileLineMessage(path_, line, what));
   }
 
   Tag ReadTag() {
@@ -169,10 +169,6 @@ class Reader {
 };
 
 }  // namespace
-
-std::string SimfileLineMessage(const std::string& path, int line, std::string_view what) {
-  return "ﾌｧｲﾙ " + path + " の " + std::to_string(line) + " 行目: " + std::string(what);
-}
 
 std::vector<Tag> ReadTags(std::string_view text, bool escapes, const std::string& path) {
   return Reader(text, escapes, path).ReadAll();

@@ -16,9 +16,6 @@ class SimfileError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The message of a SimfileError about one line: "ﾌｧｲﾙ <path> の <line> 行目: <what>".
-std::string SimfileLineMessage(const std::string& path, int line, std::string_view what);
-
 struct TagValue {
   // As a reader sees it: comments left out and, where the format has them, escapes resolved.
   std::string text;

@@ -1,7 +1,7 @@
 // The command of a mouse press, decided by the painted regions of the window.
 #include "input/mouse_commands.h"
 
-#include "ui/layout.h"
+#include "geometry/layout.h"
 
 namespace quillforge {
 

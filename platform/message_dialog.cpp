@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "platform/button_labels.h"
+
 namespace quillforge::platform {
 namespace {
 
@@ -32,8 +34,8 @@ bool AskOkCancel(QWidget* parent, MessageKind kind, const QString& message) {
   // different roles as the desktop's layout says (GNOME's puts the cancelling one first), and
   // buttons of one role in the order they were added; the answer comes from the button clicked.
   box.setLayoutDirection(Qt::LeftToRight);
-  QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::ActionRole);
-  QPushButton* cancel = box.addButton(QStringLiteral("ｷｬﾝｾﾙ"), QMessageBox::ActionRole);
+  QPushButton* ok = box.addButton(OkLabel(), QMessageBox::ActionRole);
+  QPushButton* cancel = box.addButton(CancelLabel(), QMessageBox::ActionRole);
   box.setDefaultButton(ok);
   box.setEscapeButton(cancel);
   box.exec();

@@ -14,6 +14,8 @@
 #include <optional>
 #include <vector>
 
+#include "storage/file_io.h"
+#include "storage/file_paths.h"
 #include "storage/unique_fd.h"
 
 namespace quillforge {
@@ -27,41 +29,27 @@ constexpr mode_t kAnyWriteBit = S_IWUSR | S_IWGRP | S_IWOTH;
 // Closes the temporary file and removes it unless the rename has taken it over.
 class TemporaryFile {
  public:
-  explicit TemporaryFile(std::string path_template) : path_(std::move(path_template)) {
-    fd_ = mkstemp(path_.data());
-  }
+  explicit TemporaryFile(std::string path_template)
+      : path_(std::move(path_template)), fd_(mkstemp(path_.data())), created_(fd_.valid()) {}
   ~TemporaryFile() {
-    if (fd_ >= 0) close(fd_);
-    if (!renamed_ && fd_ != kNotCreated) unlink(path_.c_str());
+    fd_.Reset();
+    if (created_ && !renamed_) unlink(path_.c_str());
   }
   TemporaryFile(const TemporaryFile&) = delete;
   TemporaryFile& operator=(const TemporaryFile&) = delete;
 
-  bool created() const { return fd_ >= 0; }
-  int fd() const { return fd_; }
+  bool created() const { return created_; }
+  int fd() const { return fd_.get(); }
   const std::string& path() const { return path_; }
-  // Closes the file; a failure here can mean that buffered data never reached the disk.
-  bool Close() {
-    const int fd = fd_;
-    fd_ = kClosed;
-    return close(fd) == 0;
-  }
+  bool Close() { return fd_.Close(); }
   void MarkRenamed() { renamed_ = true; }
 
  private:
-  static constexpr int kNotCreated = -1;
-  static constexpr int kClosed = -2;
   std::string path_;
-  int fd_ = kNotCreated;
+  UniqueFd fd_;
+  bool created_;
   bool renamed_ = false;
 };
-
-std::string FolderOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
 
 // Linux follows at most this many symbolic links in one lookup.
 constexpr int kMostLinks = 40;
@@ -131,28 +119,6 @@ bool RenameWouldChangeIdentity(const std::string& target, const struct stat& exi
          access(FolderOf(target).c_str(), W_OK) != 0 || HasExtendedAttributes(target);
 }
 
-bool WriteAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t written = write(fd, text.data(), text.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    text.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
-
-bool WriteAllAt(int fd, std::string_view text) {
-  off_t at = 0;
-  while (!text.empty()) {
-    const ssize_t written = pwrite(fd, text.data(), text.size(), at);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    text.remove_prefix(static_cast<std::size_t>(written));
-    at += written;
-  }
-  return true;
-}
-
 // The same file, its inode kept: space first, then the bytes, the length and the sync.
 void WriteInPlace(const std::string& path, const std::string& target, const struct stat& expected,
                   std::string_view text) {
@@ -176,7 +142,7 @@ void WriteInPlace(const std::string& path, const std::string& target, const stru
     }
     throw StreamWriteError();
   }
-  if (!WriteAllAt(fd.get(), text) || ftruncate(fd.get(), static_cast<off_t>(text.size())) != 0 ||
+  if (!WriteAll(fd.get(), text, 0) || ftruncate(fd.get(), static_cast<off_t>(text.size())) != 0 ||
       fsync(fd.get()) != 0) {
     throw StreamWriteError();
   }
@@ -203,9 +169,7 @@ void ReplaceByRename(const std::string& path, const std::string& target,
   if (rename(temp.path().c_str(), target.c_str()) != 0) throw FileCreateError(path);
   temp.MarkRenamed();
 
-  // Make the rename itself durable; the new content is already in place either way.
-  const UniqueFd folder(open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (folder.valid()) fsync(folder.get());
+  SyncFolder(FolderOf(target));
 }
 
 }  // namespace

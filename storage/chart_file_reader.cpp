@@ -1,14 +1,11 @@
 // The chart file reader: the line grammar's faults as the user reads them, and the file access.
 #include "storage/chart_file_reader.h"
 
-#include <filesystem>
-
-#include "storage/text_file_reader.h"
+#include "model/plain_text.h"
+#include "storage/file_paths.h"
 
 namespace quillforge {
 namespace {
-
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 const char* FaultText(MeasureLineFault fault) {
   switch (fault) {
@@ -28,26 +25,10 @@ const char* FaultText(MeasureLineFault fault) {
   return "";
 }
 
-std::string FullPath(const std::string& path) {
-  std::error_code ignored;
-  const std::filesystem::path full = std::filesystem::absolute(path, ignored);
-  return full.empty() ? path : full.string();
-}
-
-ChartFileError CannotOpen(const std::string& path) {
-  return ChartFileError("ﾌｧｲﾙ " + FullPath(path) + " を開けません");
-}
-
-ChartFileError TooLarge(const std::string& path) {
-  return ChartFileError("ﾌｧｲﾙ " + FullPath(path) + " は大きすぎます (64 MiB まで)");
-}
-
 }  // namespace
 
 ChartLines ParseChartFileText(std::string_view text, const std::string& path) {
-  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
-    text.remove_prefix(kByteOrderMark.size());
-  }
+  text.remove_prefix(ByteOrderMarkLength(text));
   ChartLines lines;
   std::size_t line_number = 0;
   while (!text.empty()) {
@@ -59,8 +40,7 @@ ChartLines ParseChartFileText(std::string_view text, const std::string& path) {
     if (line.empty()) continue;
     const auto decoded = DecodeMeasureLine(line);
     if (const auto* fault = std::get_if<MeasureLineFault>(&decoded)) {
-      throw ChartFileError("ﾌｧｲﾙ " + path + " の " + std::to_string(line_number) +
-                           " 行目: " + FaultText(*fault));
+      throw ChartFileError(FileLineMessage(path, line_number, FaultText(*fault)));
     }
     lines.emplace_back(line);
   }
@@ -68,11 +48,8 @@ ChartLines ParseChartFileText(std::string_view text, const std::string& path) {
 }
 
 ChartLines ReadChartFile(const std::string& path) {
-  std::variant<std::string, TextFileFault> text = ReadTextFile(path, kLargestChartFile);
-  if (const auto* fault = std::get_if<TextFileFault>(&text)) {
-    throw *fault == TextFileFault::kTooLarge ? TooLarge(path) : CannotOpen(path);
-  }
-  return ParseChartFileText(std::get<std::string>(text), FullPath(path));
+  return ParseChartFileText(ReadUserFile<ChartFileError>(path, kLargestChartFile),
+                            AbsolutePath(path));
 }
 
 }  // namespace quillforge

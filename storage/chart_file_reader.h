@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "model/measure_line.h"
+#include "storage/text_file_reader.h"
 
 namespace quillforge {
 
@@ -17,16 +18,13 @@ class ChartFileError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Chart files this large are refused unread: 64 MiB is about three million measures.
-inline constexpr std::int64_t kLargestChartFile = std::int64_t{64} << 20;
-
 // Splits the text into chart lines and checks each. Lines end in CR LF or LF, mixed as they
 // come; the last may lack its end; empty lines are skipped; a UTF-8 byte-order mark at the very
 // start is skipped. Each line is kept exactly as it stands. path only names the file in messages.
 ChartLines ParseChartFileText(std::string_view text, const std::string& path);
 
-// Reads the whole regular file at path and parses it; nothing is returned unless every line is
-// good. Messages name the file by its full path.
+// Reads the whole regular file at path, up to kLargestChartFile, and parses it; nothing is
+// returned unless every line is good. Messages name the file by its full path.
 ChartLines ReadChartFile(const std::string& path);
 
 }  // namespace quillforge

@@ -9,34 +9,10 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "storage/file_io.h"
+#include "storage/file_paths.h"
+
 namespace quillforge {
-namespace {
-
-// False with errno set when not every byte reached the file.
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = write(fd, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) {
-      if (written == 0) errno = ENOSPC;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
-
-std::string FolderOf(const std::string& path) {
-  return path.substr(0, path.rfind('/'));
-}
-
-// Makes a rename in the folder durable.
-void SyncFolder(const std::string& folder) {
-  const UniqueFd fd(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (fd.valid()) fsync(fd.get());
-}
-
-}  // namespace
 
 std::unique_ptr<ChartJournal> ChartJournal::Create(const std::string& folder,
                                                    const JournalState& start,

@@ -15,7 +15,9 @@
 #include <optional>
 #include <set>
 
+#include "storage/file_io.h"
 #include "storage/journal_record.h"
+#include "storage/system_error_text.h"
 
 namespace quillforge {
 namespace {
@@ -27,26 +29,6 @@ constexpr mode_t kPrivateFolder = 0700;
 
 bool EndsWith(std::string_view text, std::string_view suffix) {
   return text.size() > suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
-
-std::string Reason(int error) {
-  switch (error) {
-    case ENOSPC:
-    case EDQUOT:
-      return "ﾃﾞｨｽｸがいっぱいです";
-    case EFBIG:
-      return "ﾌｧｲﾙが大きすぎます";
-    case EROFS:
-      return "読み取り専用です";
-    case EACCES:
-    case EPERM:
-      return "書き込みが許されていません";
-    case ENOENT:
-    case ENOTDIR:
-      return "ﾌｫﾙﾀﾞがありません";
-    default:
-      return std::strerror(error);
-  }
 }
 
 // Makes every missing folder on the path, private to the user as the XDG base directories ask.
@@ -73,8 +55,7 @@ class FolderLock {
     fd_.Reset(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
     if (!fd_.valid()) fd_.Reset(open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (!fd_.valid()) return;
-    while (flock(fd_.get(), LOCK_EX) != 0 && errno == EINTR) {
-    }
+    RetryInterrupted([&] { return flock(fd_.get(), LOCK_EX); });
   }
 
  private:
@@ -154,7 +135,7 @@ std::string DefaultJournalFolder() {
 }
 
 std::string JournalWriteMessage(const std::string& path, int error) {
-  return "復元用の記録 " + path + " に書き込めません (" + Reason(error) +
+  return "復元用の記録 " + path + " に書き込めません (" + SystemErrorReason(error) +
          ").\n編集はこのまま続けられますが, 異常終了したときは保存していない脚譜を復元できません";
 }
 
@@ -162,8 +143,8 @@ std::string LockedJournalFile::ReadAll() const {
   std::string bytes;
   char buffer[1 << 16];
   for (off_t at = 0;;) {
-    const ssize_t got = pread(fd_.get(), buffer, sizeof buffer, at);
-    if (got < 0 && errno == EINTR) continue;
+    const ssize_t got =
+        RetryInterrupted([&] { return pread(fd_.get(), buffer, sizeof buffer, at); });
     if (got < 0) throw JournalError("復元用の記録 " + path_ + " を読めません");
     if (got == 0) return bytes;
     bytes.append(buffer, static_cast<std::size_t>(got));

@@ -7,33 +7,19 @@
 
 #include <cerrno>
 
+#include "storage/file_io.h"
+#include "storage/file_paths.h"
+#include "storage/unique_fd.h"
+
 namespace quillforge {
-namespace {
-
-// Closes the descriptor however the read ends.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
-}  // namespace
 
 std::variant<std::string, TextFileFault> ReadTextFile(const std::string& path,
                                                       std::int64_t largest) {
   // Non-blocking, so that a FIFO cannot hold the program up before it is refused.
-  const Descriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (file.get() < 0 && errno == ENOENT) return TextFileFault::kMissing;
+  const UniqueFd file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (!file.valid() && errno == ENOENT) return TextFileFault::kMissing;
   struct stat info {};
-  if (file.get() < 0 || fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+  if (!file.valid() || fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
     return TextFileFault::kCannotOpen;
   }
   if (info.st_size > largest) return TextFileFault::kTooLarge;
@@ -42,8 +28,8 @@ std::variant<std::string, TextFileFault> ReadTextFile(const std::string& path,
   std::size_t filled = 0;
   while (true) {
     if (filled == text.size()) text.resize(text.size() * 2);  // the file grew meanwhile
-    const ssize_t got = read(file.get(), text.data() + filled, text.size() - filled);
-    if (got < 0 && errno == EINTR) continue;
+    const ssize_t got = RetryInterrupted(
+        [&] { return read(file.get(), text.data() + filled, text.size() - filled); });
     if (got < 0) return TextFileFault::kCannotOpen;
     if (got == 0) break;
     filled += static_cast<std::size_t>(got);
@@ -51,6 +37,16 @@ std::variant<std::string, TextFileFault> ReadTextFile(const std::string& path,
   }
   text.resize(filled);
   return text;
+}
+
+std::string TextFileFaultMessage(const std::string& path, TextFileFault fault,
+                                 std::int64_t largest) {
+  std::string message = "ﾌｧｲﾙ ";
+  message.append(AbsolutePath(path));
+  if (fault != TextFileFault::kTooLarge) return message.append(" を開けません");
+  return message.append(" は大きすぎます (")
+      .append(std::to_string(largest >> 20))
+      .append(" MiB まで)");
 }
 
 }  // namespace quillforge

@@ -1,4 +1,4 @@
-// A file descriptor that closes itself.
+// The one owner of a file descriptor: it closes itself.
 #pragma once
 
 #include <unistd.h>
@@ -29,6 +29,8 @@ class UniqueFd {
     if (fd_ >= 0) close(fd_);
     fd_ = fd;
   }
+  // Closes now; a failure here can mean that buffered data never reached the disk.
+  bool Close() { return close(std::exchange(fd_, -1)) == 0; }
 
  private:
   int fd_ = -1;

@@ -2,9 +2,9 @@
 // because the editor draws them through a one-bit mask.
 #include <QPainter>
 
+#include "geometry/layout.h"
 #include "tools/arrow_shape.h"
 #include "tools/pictures.h"
-#include "ui/layout.h"
 
 namespace quillforge::picturegen {
 

@@ -2,12 +2,12 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "geometry/layout.h"
 #include "tools/arrow_shape.h"
 #include "tools/pictures.h"
 #include "tools/pixel_font.h"
 #include "tools/stroke_font.h"
 #include "tools/textures.h"
-#include "ui/layout.h"
 
 namespace quillforge::picturegen {
 

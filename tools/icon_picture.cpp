@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "geometry/layout.h"
 #include "tools/pictures.h"
 #include "tools/standard_palette.h"
-#include "ui/layout.h"
 
 namespace quillforge::picturegen {
 

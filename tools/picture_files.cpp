@@ -7,10 +7,10 @@
 #include <QFileInfo>
 #include <cstdio>
 
+#include "geometry/layout.h"
 #include "tools/ico_file.h"
 #include "tools/palette_quantiser.h"
 #include "tools/pictures.h"
-#include "ui/layout.h"
 
 namespace quillforge::picturegen {
 

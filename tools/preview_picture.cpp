@@ -2,8 +2,8 @@
 #include <QPainter>
 #include <array>
 
+#include "geometry/layout.h"
 #include "tools/pictures.h"
-#include "ui/layout.h"
 
 namespace quillforge::picturegen {
 

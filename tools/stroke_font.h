@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <string_view>
 
-#include "ui/layout.h"
+#include "geometry/layout.h"
 
 namespace quillforge::picturegen {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "geometry/layout.h"
 #include "tools/noise.h"
-#include "ui/layout.h"
 
 namespace quillforge::picturegen {
 

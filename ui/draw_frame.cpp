@@ -3,7 +3,7 @@
 #include <QString>
 #include <bit>
 
-#include "ui/layout.h"
+#include "geometry/layout.h"
 #include "ui/quillforge_main.h"
 
 namespace quillforge {

@@ -7,6 +7,7 @@
 
 #include "formats/song_changes.h"
 #include "formats/song_field_table.h"
+#include "platform/button_labels.h"
 #include "platform/error_box.h"
 
 namespace quillforge {
@@ -14,7 +15,6 @@ namespace {
 
 inline const QString kFormTitle = QStringLiteral("書き出しの設定");
 inline const QString kOffsetUnit = QStringLiteral(" (秒)");
-inline const QString kCancel = QStringLiteral("ｷｬﾝｾﾙ");
 constexpr double kSmallestBpm = 0.000001;
 constexpr double kLargestBpm = kBpmLimit - kSmallestBpm;
 // Wide enough for a title in Japanese.
@@ -74,8 +74,8 @@ ExportForm::ExportForm(QWidget* parent, SimfileFormat format, const SongSettings
                    [this] { ShowMeterOfFile(); });
 
   auto* buttons = new QDialogButtonBox(this);
-  QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-  buttons->addButton(kCancel, QDialogButtonBox::RejectRole);
+  QPushButton* ok = buttons->addButton(platform::OkLabel(), QDialogButtonBox::AcceptRole);
+  buttons->addButton(platform::CancelLabel(), QDialogButtonBox::RejectRole);
   ok->setDefault(true);
   QObject::connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -7,13 +7,13 @@
 #include <QFileInfo>
 
 #include "document/recovery.h"
+#include "geometry/layout.h"
 #include "input/document_commands.h"
 #include "input/key.h"
 #include "input/key_commands.h"
 #include "input/mouse_commands.h"
 #include "platform/application.h"
 #include "platform/message_dialog.h"
-#include "ui/layout.h"
 #include "ui/window_definition.h"
 
 namespace quillforge {

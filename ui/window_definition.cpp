@@ -3,9 +3,9 @@
 
 #include <QFont>
 
+#include "geometry/layout.h"
 #include "platform/application.h"
 #include "platform/bitmap.h"
-#include "ui/layout.h"
 #include "ui/quillforge_main.h"
 
 namespace quillforge {

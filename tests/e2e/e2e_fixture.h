@@ -9,9 +9,9 @@
 #include <iterator>
 #include <memory>
 
+#include "geometry/layout.h"
 #include "tests/e2e/editor_window.h"
 #include "tests/e2e/x_display.h"
-#include "ui/layout.h"
 
 namespace quillforge::e2e {
 
@@ -53,8 +53,8 @@ class EditorTest : public testing::Test {
   // Starts an editor in the scratch folder, with the test's own state folder.
   std::unique_ptr<EditorWindow> StartEditor(StartAnswer answer = StartAnswer::kNoQuestion,
                                             int cursor_row = 1) {
-    return std::make_unique<EditorWindow>(*display_, folder_.string(),
-                                          EditorStart{state_home_.string(), answer, cursor_row, {}});
+    return std::make_unique<EditorWindow>(
+        *display_, folder_.string(), EditorStart{state_home_.string(), answer, cursor_row, {}});
   }
 
   std::string PathOf(const std::string& name) const { return (folder_ / name).string(); }

@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "ui/layout.h"
+#include "geometry/layout.h"
 
 namespace quillforge::e2e {
 namespace {

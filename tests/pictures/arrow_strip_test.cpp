@@ -3,8 +3,8 @@
 
 #include <vector>
 
+#include "geometry/layout.h"
 #include "tests/pictures/picture_probe.h"
-#include "ui/layout.h"
 
 namespace quillforge::picture_test {
 namespace {

@@ -1,8 +1,8 @@
 // The background picture holds every painted element where the window's coordinates expect it.
 #include <gtest/gtest.h>
 
+#include "geometry/layout.h"
 #include "tests/pictures/picture_probe.h"
-#include "ui/layout.h"
 
 namespace quillforge::picture_test {
 namespace {

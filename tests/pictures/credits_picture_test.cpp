@@ -1,8 +1,8 @@
 // The credits picture: its grey arrows land on the header arrows and its lines keep their rows.
 #include <gtest/gtest.h>
 
+#include "geometry/layout.h"
 #include "tests/pictures/picture_probe.h"
-#include "ui/layout.h"
 
 namespace quillforge::picture_test {
 namespace {

@@ -1,7 +1,7 @@
 // The hit regions at their boundaries, and how they line up with the painted elements.
 #include <gtest/gtest.h>
 
-#include "ui/layout.h"
+#include "geometry/layout.h"
 
 namespace quillforge::layout {
 namespace {

@@ -11,10 +11,10 @@
 #include <tuple>
 #include <utility>
 
+#include "geometry/layout.h"
 #include "tests/pictures/picture_probe.h"
 #include "tools/picture_files.h"
 #include "tools/standard_palette.h"
-#include "ui/layout.h"
 
 namespace quillforge::picture_test {
 namespace {

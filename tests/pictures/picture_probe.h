@@ -7,7 +7,7 @@
 #include <functional>
 #include <optional>
 
-#include "ui/layout.h"
+#include "geometry/layout.h"
 
 namespace quillforge::picture_test {
 

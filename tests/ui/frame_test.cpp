@@ -5,9 +5,9 @@
 #include <QImage>
 #include <functional>
 
+#include "geometry/layout.h"
 #include "platform/image_list.h"
 #include "tests/ui/window_fixture.h"
-#include "ui/layout.h"
 
 namespace quillforge {
 namespace {
@@ -76,9 +76,9 @@ struct ExpectedFrame {
     }
   }
   if (wrong == 0) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << wrong << " pixels differ, first (" << first.x() << ", "
-                                       << first.y() << ") is " << actual.pixel(first) << ", expected "
-                                       << expected.pixel(first);
+  return ::testing::AssertionFailure()
+         << wrong << " pixels differ, first (" << first.x() << ", " << first.y() << ") is "
+         << actual.pixel(first) << ", expected " << expected.pixel(first);
 }
 
 QImage LabelBox(const QImage& frame) {

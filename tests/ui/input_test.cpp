@@ -16,8 +16,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include "geometry/layout.h"
 #include "tests/ui/interactive_window.h"
-#include "ui/layout.h"
 
 namespace quillforge {
 namespace {

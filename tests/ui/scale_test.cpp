@@ -5,8 +5,8 @@
 #include <QImage>
 #include <QPixmap>
 
+#include "geometry/layout.h"
 #include "tests/ui/window_fixture.h"
-#include "ui/layout.h"
 
 namespace quillforge {
 namespace {

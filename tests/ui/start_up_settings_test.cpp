@@ -19,10 +19,10 @@
 #include <string>
 #include <vector>
 
+#include "geometry/layout.h"
 #include "platform/application.h"
 #include "platform/message_dialog.h"
 #include "tests/e2e/x_display.h"
-#include "ui/layout.h"
 #include "ui/quillforge_main.h"
 #include "ui/window_definition.h"
 
@@ -120,8 +120,7 @@ TEST(StartUpSettings, BoxesShowOkLeftOfCancelOnEveryDesktop) {
 // The label box as it must look: the text written by Qt's own text engine in the window's font
 // at this pixel size, white on a black cell.
 QImage ExpectedLabelBox(const QFont& window_font, int pixels, const QString& text) {
-  QImage frame =
-      QImage(":/assets/background.png").convertToFormat(QImage::Format_RGB32);
+  QImage frame = QImage(":/assets/background.png").convertToFormat(QImage::Format_RGB32);
   QFont font = window_font;
   font.setPixelSize(pixels);
   const QFontMetrics metrics(font);

@@ -6,10 +6,10 @@
 #include <QProcessEnvironment>
 #include <QTimer>
 
+#include "geometry/layout.h"
 #include "platform/error_box.h"
 #include "platform/form.h"
 #include "tests/ui/window_fixture.h"
-#include "ui/layout.h"
 
 namespace quillforge {
 namespace {

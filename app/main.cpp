@@ -1,4 +1,4 @@
-// The program's entry: the command line, start-up, the main window, the message loop.
+// The program: the command line first, then the export or the editor with its journal folder.
 #include <QApplication>
 #include <cstdio>
 
