@@ -36,6 +36,27 @@ std::string RawArgument(const std::vector<std::string>& arguments, const QString
   return wanted.toLocal8Bit().toStdString();
 }
 
+// An option's value exactly as the system passed it ("--title X", "-title X", "--title=X"), so
+// that bytes Qt cannot decode reach the check instead of U+FFFD; the last one given wins, as
+// in Qt.
+std::string RawOptionValue(const std::vector<std::string>& arguments, const QStringList& decoded,
+                           const QString& option, const QString& value) {
+  std::string raw = value.toStdString();
+  for (std::size_t i = 2; i < arguments.size(); ++i) {
+    const QString& each = decoded[static_cast<qsizetype>(i)];
+    for (const QString& dashes : {QStringLiteral("--"), QStringLiteral("-")}) {
+      const QString name = dashes + option;
+      if (each == name && i + 1 < arguments.size() &&
+          decoded[static_cast<qsizetype>(i + 1)] == value) {
+        raw = arguments[i + 1];
+      } else if (each == name + "=" + value) {
+        raw = arguments[i].substr(arguments[i].find('=') + 1);
+      }
+    }
+  }
+  return raw;
+}
+
 }  // namespace
 
 ParsedExport ParseExportArguments(const std::vector<std::string>& arguments,
@@ -95,7 +116,8 @@ ParsedExport ParseExportArguments(const std::vector<std::string>& arguments,
                {music, kMusicLabel, result.music}};
   for (const auto& text : texts) {
     if (!parser.isSet(text.option)) continue;
-    text.value = parser.value(text.option).toStdString();
+    text.value = RawOptionValue(arguments, decoded, text.option.names().front(),
+                                parser.value(text.option));
     if (auto fault = TextFault(text.label, *text.value)) return Error(FromUtf8(*fault));
   }
   if (parser.isSet(bpm)) {

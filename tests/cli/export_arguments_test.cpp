@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+
 namespace quillforge {
 namespace {
 
@@ -70,6 +74,11 @@ TEST(ExportArguments, RefuseWhatCannotBeExportedWithOneLineAndTheUsage) {
       {{"export", "a.vlk", "b.sm", "--artist", "x//y"}, "ｱｰﾃｨｽﾄに使えない文字列「//」があります"},
       {{"export", "a.vlk", "b.sm", "--music", "a\nb"}, "曲ﾌｧｲﾙに改行は使えません"},
       {{"export", "a.vlk", "b.sm", "--bpm", "1,5"}, "--bpm 1,5 は数ではありません"},
+      // The bytes as given, not as decoded: no U+FFFD in their place.
+      {{"export", "a.vlk", "b.sm", "--title", "a\xFF"}, "ﾀｲﾄﾙに UTF-8 でないﾊﾞｲﾄ (0xFF) があります"},
+      {{"export", "a.vlk", "b.sm", "--artist=\x82\xA0"},
+       "ｱｰﾃｨｽﾄに UTF-8 でないﾊﾞｲﾄ (0x82) があります"},
+      {{"export", "a.vlk", "b.sm", "-music", "\xE2\x80\xA8"}, "曲ﾌｧｲﾙに改行は使えません"},
       {{"export", "a.vlk", "b.sm", "--bpm", "-1"},
        "BPM は 0 より大きく 100000 より小さい数でなければなりません"},
       {{"export", "a.vlk", "b.sm", "--bpm", "0.0000004"},
@@ -115,6 +124,19 @@ TEST(HelpText, ShowsBothWaysToRunAndTheExportOptions) {
   for (const char* option : {"--title", "--artist", "--music", "--bpm", "--offset", "--difficulty",
                              "--meter", "BASIC", "SMANIAC"}) {
     EXPECT_TRUE(help.contains(option)) << option;
+  }
+}
+
+TEST(Manual, SaysWhatHelpSaysOfTheOffsetAndListsEveryExportOption) {
+  std::ifstream file(QUILLFORGE_MANUAL);
+  ASSERT_TRUE(file) << QUILLFORGE_MANUAL;
+  const std::string manual((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  // --help: a first beat 0.5 s into the song is -0.5.
+  ASSERT_TRUE(HelpText().contains("最初の拍が曲の 0.5 秒後なら -0.5"));
+  EXPECT_NE(manual.find("first beat 0.5 seconds into the music is\n.BR \\-0.5"), std::string::npos);
+  for (const char* option : {"title", "artist", "music", "bpm", "offset", "difficulty", "meter",
+                             "replace"}) {
+    EXPECT_NE(manual.find(std::string("\\-\\-") + option), std::string::npos) << option;
   }
 }
 

@@ -32,6 +32,31 @@ TEST(TextFault, NamesTheFirstCharacterTheTagFormatWouldMisread) {
   for (const auto& c : cases) EXPECT_EQ(TextFault(kTitleLabel, c.text), c.fault) << c.text;
 }
 
+TEST(TextFault, RefusesWhatIsNoTextOrChangesHowTheLineReads) {
+  const struct {
+    std::string text;
+    std::optional<std::string> fault;
+  } cases[] = {
+      {"caf\xC3\xA9 \xE2\x80\x94 \xF0\x9F\x8E\xB5", std::nullopt},  // é, an em dash, an emoji
+      {"a\xFF" "b", "ﾀｲﾄﾙに UTF-8 でないﾊﾞｲﾄ (0xFF) があります"},
+      {"\x82\xA0", "ﾀｲﾄﾙに UTF-8 でないﾊﾞｲﾄ (0x82) があります"},     // Shift-JIS
+      {"a\xC3", "ﾀｲﾄﾙに UTF-8 でないﾊﾞｲﾄ (0xC3) があります"},         // cut short
+      {"\xC0\xAF", "ﾀｲﾄﾙに UTF-8 でないﾊﾞｲﾄ (0xC0) があります"},     // overlong "/"
+      {"\xED\xA0\x80", "ﾀｲﾄﾙに UTF-8 でないﾊﾞｲﾄ (0xED) があります"},  // a surrogate
+      {"a\xC2\x85" "b", "ﾀｲﾄﾙに制御文字 (U+0085) は使えません"},
+      {"\xC2\x9F", "ﾀｲﾄﾙに制御文字 (U+009F) は使えません"},
+      {"a\xE2\x80\xA8" "b", "ﾀｲﾄﾙに改行は使えません"},  // U+2028
+      {"a\xE2\x80\xA9" "b", "ﾀｲﾄﾙに改行は使えません"},  // U+2029
+      {"\xE2\x80\xAE", "ﾀｲﾄﾙに書字方向の制御文字 (U+202E) は使えません"},
+      {"\xE2\x81\xA6", "ﾀｲﾄﾙに書字方向の制御文字 (U+2066) は使えません"},
+      {"\xE2\x81\xA9", "ﾀｲﾄﾙに書字方向の制御文字 (U+2069) は使えません"},
+      {"\xE2\x80\xA9x\xE2\x80\xAF", "ﾀｲﾄﾙに改行は使えません"},
+      {"\xE2\x80\xAF", std::nullopt},  // U+202F, a narrow space, is text
+      {"a\xEF\xBB\xBF", "ﾀｲﾄﾙにﾊﾞｲﾄ順ﾏｰｸ (U+FEFF) は使えません"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TextFault(kTitleLabel, c.text), c.fault) << c.text;
+}
+
 TEST(NumberFaults, HoldTheRanges) {
   EXPECT_FALSE(BpmFault(0.000001));
   EXPECT_FALSE(BpmFault(99999.9));
