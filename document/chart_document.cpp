@@ -1,6 +1,9 @@
-// Opening, saving and exporting the chart through the chart file's reader and writer, and recording
-// each change in the journal.
+// Applying, undoing and redoing every change to the chart and recording each in the journal;
+// opening, saving and exporting the chart through the chart file's reader and writer.
 #include "document/chart_document.h"
+
+#include <limits>
+#include <utility>
 
 #include "document/chart_export.h"
 #include "storage/atomic_file_writer.h"
@@ -10,34 +13,23 @@
 namespace quillforge {
 namespace {
 
-bool SameMeasure(const MeasureBuffer& a, const MeasureBuffer& b) {
-  return a.steps == b.steps && a.measure_no == b.measure_no && a.cursor_row == b.cursor_row;
+std::string LineOf(std::int32_t measure_no, PackedSteps steps) {
+  MeasureBuffer measure;
+  measure.measure_no = measure_no;
+  measure.steps = UnpackSteps(steps);
+  return FormatMeasureLine(measure);
 }
 
-// Records the line the save appends before the dialog opens, and remembers and records the
-// confirmed file on the way back.
-class RecordingDialog : public SaveFileDialog {
- public:
-  RecordingDialog(SaveFileDialog& dialog, ChartDocument& document, std::string& remembered)
-      : dialog_(dialog), document_(document), remembered_(remembered) {}
-  std::optional<std::string> Execute() override {
-    document_.RecordEdit();
-    std::optional<std::string> path = dialog_.Execute();
-    if (path) {
-      remembered_ = *path;
-      confirmed_ = true;
-      if (ChartJournal* journal = document_.journal()) journal->RecordSaveFile(AbsolutePath(*path));
-    }
-    return path;
-  }
-  bool confirmed() const { return confirmed_; }
+// At the largest number the count stays put: a wrap would write a negative measure number.
+std::int32_t NextMeasureNo(std::int32_t measure_no) {
+  return measure_no < std::numeric_limits<std::int32_t>::max() ? measure_no + 1 : measure_no;
+}
 
- private:
-  SaveFileDialog& dialog_;
-  ChartDocument& document_;
-  std::string& remembered_;
-  bool confirmed_ = false;
-};
+void SetMeasure(MeasureBuffer& measure, std::int32_t measure_no, PackedSteps steps, int cursor) {
+  measure.measure_no = measure_no;
+  measure.steps = UnpackSteps(steps);
+  measure.cursor_row = cursor;
+}
 
 }  // namespace
 
@@ -45,30 +37,293 @@ bool ChartDocument::HoldsWork() const {
   return quillforge::HoldsWork(chart_);
 }
 
+void ChartDocument::Perform(EditorCommand command) {
+  std::visit(
+      [this](auto& value) {
+        using T = std::decay_t<decltype(value)>;
+        if constexpr (std::is_same_v<T, ChartEdit>) {
+          Apply(std::move(value));
+        } else if constexpr (std::is_same_v<T, CursorMove>) {
+          MoveCursor(value.row);
+        } else if constexpr (std::is_same_v<T, ShowMeasure>) {
+          Show(value.measure_no);
+        } else if constexpr (std::is_same_v<T, UndoCommand>) {
+          Undo();
+        } else if constexpr (std::is_same_v<T, RedoCommand>) {
+          Redo();
+        }
+      },
+      command);
+}
+
+void ChartDocument::Apply(ChartEdit edit) {
+  if (auto* measure_edit = std::get_if<MeasureEdit>(&edit)) Prepare(*measure_edit);
+  Forward(history_.Push(std::move(edit)));
+}
+
+void ChartDocument::Undo() {
+  if (ChartEdit* edit = history_.StepBack()) {
+    Backward(*edit);
+    ShowAfterStep(*edit, /*undone=*/true);
+  }
+}
+
+void ChartDocument::Redo() {
+  if (ChartEdit* edit = history_.StepForward()) {
+    Forward(*edit);
+    ShowAfterStep(*edit, /*undone=*/false);
+  }
+}
+
+void ChartDocument::ShowAfterStep(const ChartEdit& edit, bool undone) {
+  shown_.reset();
+  if (const auto* step = std::get_if<MeasureEdit>(&edit)) {
+    MeasureBuffer& measure = step->committed ? shown_.emplace() : chart_.measure;
+    SetMeasure(measure, step->measure_no, undone ? step->steps_before : step->steps_after,
+               undone ? step->cursor_before : step->cursor_after);
+  } else if (const auto* commit = std::get_if<CommitEdit>(&edit)) {
+    chart_.measure.cursor_row = undone ? commit->cursor_before : kFirstRow;
+  } else if (const auto* take_back = std::get_if<TakeBackEdit>(&edit)) {
+    chart_.measure.cursor_row = undone ? take_back->cursor_before : kFirstRow;
+  }
+}
+
+void ChartDocument::Show(std::int32_t measure_no) {
+  if (measure_no >= chart_.measure.measure_no || measure_no < 1) {
+    shown_.reset();
+    return;
+  }
+  MeasureBuffer& shown = shown_.emplace();
+  shown.measure_no = measure_no;
+  if (const auto at = index_.Find(measure_no, chart_.chart_lines)) {
+    const auto decoded = DecodeMeasureLine(chart_.chart_lines[*at]);
+    if (const auto* line = std::get_if<DecodedMeasureLine>(&decoded)) shown.steps = line->steps;
+  }
+}
+
+void ChartDocument::MoveCursor(int row) {
+  if (shown_) {
+    shown_->cursor_row = row;
+    return;
+  }
+  chart_.measure.cursor_row = row;
+  // The journal keeps the cursor of the measure in progress only.
+  if (journal_) journal_->RecordMeasure(chart_.measure);
+}
+
+void ChartDocument::Forward(ChartEdit& edit) {
+  std::visit(
+      [this](auto& value) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(value)>, ReplaceEdit>) {
+          Swap(value);
+          RecordWholeChart();
+        } else {
+          Forward(value);
+        }
+      },
+      edit);
+}
+
+void ChartDocument::Backward(ChartEdit& edit) {
+  std::visit(
+      [this](auto& value) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(value)>, ReplaceEdit>) {
+          Swap(value);
+          RecordWholeChart();
+        } else {
+          Backward(value);
+        }
+      },
+      edit);
+}
+
+void ChartDocument::Prepare(MeasureEdit& edit) {
+  if (!edit.committed) return;
+  const auto at = index_.Find(edit.measure_no, chart_.chart_lines);
+  if (!at) {
+    edit.inserted_line = true;
+    return;
+  }
+  const std::string& line = chart_.chart_lines[*at];
+  if (line != LineOf(edit.measure_no, edit.steps_before)) {
+    edit.original_line = std::make_unique<std::string>(line);
+  }
+}
+
+void ChartDocument::Forward(MeasureEdit& edit) {
+  if (!edit.committed) {
+    SetMeasure(chart_.measure, edit.measure_no, edit.steps_after, edit.cursor_after);
+    RecordChange({}, /*measure_changed=*/true);
+    return;
+  }
+  ReviseLine(edit.measure_no, LineOf(edit.measure_no, edit.steps_after), edit.inserted_line);
+  if (shown_ && shown_->measure_no == edit.measure_no) {
+    SetMeasure(*shown_, edit.measure_no, edit.steps_after, edit.cursor_after);
+  }
+}
+
+void ChartDocument::Backward(MeasureEdit& edit) {
+  if (!edit.committed) {
+    SetMeasure(chart_.measure, edit.measure_no, edit.steps_before, edit.cursor_before);
+    RecordChange({}, /*measure_changed=*/true);
+  } else if (edit.inserted_line) {
+    RemoveLine(edit.measure_no);
+  } else {
+    ReviseLine(edit.measure_no,
+               edit.original_line ? *edit.original_line
+                                  : LineOf(edit.measure_no, edit.steps_before),
+               /*insert=*/false);
+  }
+}
+
+void ChartDocument::ReviseLine(std::int32_t measure_no, std::string line, bool insert) {
+  ChartLines& lines = chart_.chart_lines;
+  std::size_t at = 0;
+  if (insert) {
+    index_.Find(measure_no, lines);  // brings the index up to the lines first
+    at = index_.InsertionPoint(measure_no);
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
+    index_.Rebuild(lines);
+  } else {
+    at = *index_.Find(measure_no, lines);
+    lines[at] = std::move(line);
+  }
+  RecordChange({at, insert ? 0u : 1u, std::span(&lines[at], 1)}, /*measure_changed=*/false);
+}
+
+void ChartDocument::RemoveLine(std::int32_t measure_no) {
+  ChartLines& lines = chart_.chart_lines;
+  const std::size_t at = *index_.Find(measure_no, lines);
+  lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(at));
+  index_.Rebuild(lines);
+  RecordChange({at, 1, {}}, /*measure_changed=*/false);
+}
+
+void ChartDocument::Forward(CommitEdit& edit) {
+  ChartLines& lines = chart_.chart_lines;
+  lines.push_back(LineOf(edit.measure_no, edit.steps));
+  index_.PushBack(lines.back());
+  SetMeasure(chart_.measure, NextMeasureNo(edit.measure_no), 0, kFirstRow);
+  RecordChange({lines.size() - 1, 0, std::span(&lines.back(), 1)}, /*measure_changed=*/true);
+}
+
+void ChartDocument::Backward(CommitEdit& edit) {
+  ChartLines& lines = chart_.chart_lines;
+  lines.pop_back();
+  index_.PopBack();
+  SetMeasure(chart_.measure, edit.measure_no, edit.steps, edit.cursor_before);
+  RecordChange({lines.size(), 1, {}}, /*measure_changed=*/true);
+}
+
+void ChartDocument::Forward(TakeBackEdit& edit) {
+  ChartLines& lines = chart_.chart_lines;
+  edit.taken = std::make_unique<ChartLines>();
+  std::size_t at = lines.size();
+  if (edit.measure_no == 1) {
+    // Backspace on measure 1 empties the list: the lines move into the history.
+    at = 0;
+    *edit.taken = std::move(lines);
+    lines.clear();
+    index_.Rebuild(lines);
+    SetMeasure(chart_.measure, 1, 0, kFirstRow);
+  } else {
+    if (!lines.empty()) {
+      at = lines.size() - 1;
+      edit.taken->push_back(std::move(lines.back()));
+      lines.pop_back();
+      index_.PopBack();
+    }
+    SetMeasure(chart_.measure, edit.measure_no - 1, 0, kFirstRow);
+  }
+  RecordChange({at, edit.taken->size(), {}}, /*measure_changed=*/true);
+}
+
+void ChartDocument::Backward(TakeBackEdit& edit) {
+  ChartLines& lines = chart_.chart_lines;
+  const std::size_t at = lines.size();
+  for (std::string& line : *edit.taken) {
+    lines.push_back(std::move(line));
+    index_.PushBack(lines.back());
+  }
+  edit.taken.reset();
+  SetMeasure(chart_.measure, edit.measure_no, edit.steps, edit.cursor_before);
+  RecordChange({at, 0, std::span(lines).subspan(at)}, /*measure_changed=*/true);
+}
+
+void ChartDocument::Forward(AppendLineEdit&) {
+  ChartLines& lines = chart_.chart_lines;
+  AddMeasureLine(chart_.measure, lines);
+  index_.PushBack(lines.back());
+  RecordChange({lines.size() - 1, 0, std::span(&lines.back(), 1)}, /*measure_changed=*/false);
+}
+
+void ChartDocument::Backward(AppendLineEdit&) {
+  ChartLines& lines = chart_.chart_lines;
+  lines.pop_back();
+  index_.PopBack();
+  RecordChange({lines.size(), 1, {}}, /*measure_changed=*/false);
+}
+
+void ChartDocument::Swap(ReplaceEdit& edit) {
+  ReplacedChart& other = *edit.other;
+  const bool about_mode = chart_.measure.about_mode;
+  std::swap(chart_.chart_lines, other.chart_lines);
+  std::swap(chart_.measure, other.measure);
+  std::swap(file_path_, other.file);
+  chart_.measure.about_mode = about_mode;
+  other.measure.about_mode = false;
+  index_.Rebuild(chart_.chart_lines);
+  shown_.reset();
+}
+
+void ChartDocument::RecordChange(const LineSplice& lines, bool measure_changed) {
+  if (journal_) journal_->RecordChange(lines, measure_changed ? &chart_.measure : nullptr, unsaved());
+}
+
+void ChartDocument::RecordWholeChart() {
+  if (journal_) journal_->RecordSnapshot(CurrentState());
+}
+
+void ChartDocument::ReplaceChart(ChartLines lines, const std::string& file) {
+  Chart loaded;
+  loaded.LoadChart(std::move(lines));
+  auto other = std::make_unique<ReplacedChart>();
+  other->chart_lines = std::move(loaded.chart_lines);
+  other->measure = loaded.measure;
+  other->file = file;
+  ChartEdit& edit = history_.Push(ReplaceEdit{std::move(other)});
+  Swap(std::get<ReplaceEdit>(edit));
+  history_.MarkClean();
+  if (journal_) journal_->RecordOpen(file.empty() ? file : AbsolutePath(file), chart_);
+}
+
 void ChartDocument::Open(const std::string& path) {
-  chart_.LoadChart(ReadChartFile(path));
-  file_path_ = path;
-  if (journal_) journal_->RecordOpen(AbsolutePath(path), chart_);
-  NoteRecorded();
+  ReplaceChart(ReadChartFile(path), path);
 }
 
 void ChartDocument::Save(SaveFileDialog& dialog) {
-  AtomicFileWriter writer;
-  RecordingDialog recording(dialog, *this, file_path_);
-  chart_.SaveChart(recording, writer);
-  // Only a write that succeeded gets here with a confirmed file.
-  if (journal_ && recording.confirmed()) journal_->RecordSaved(AbsolutePath(file_path_));
+  Apply(AppendLineEdit{});
+  const std::optional<std::string> path = dialog.Execute();
+  if (!path) return;
+  file_path_ = *path;
+  if (journal_) journal_->RecordSaveFile(AbsolutePath(*path));
+  AtomicFileWriter().WriteText(*path, ChartFileText(chart_.chart_lines));
+  // Only a write that succeeded gets here.
+  history_.MarkClean();
+  if (journal_) journal_->RecordSaved(AbsolutePath(*path));
 }
 
 void ChartDocument::New() {
-  chart_.ResetChart();
+  auto other = std::make_unique<ReplacedChart>();
+  other->file = file_path_;
+  ChartEdit& edit = history_.Push(ReplaceEdit{std::move(other)});
+  Swap(std::get<ReplaceEdit>(edit));
+  history_.MarkClean();
   if (journal_) journal_->RecordNew();
-  NoteRecorded();
 }
 
 void ChartDocument::AttachJournal(std::unique_ptr<ChartJournal> journal) {
   journal_ = std::move(journal);
-  NoteRecorded();
 }
 
 JournalState ChartDocument::CurrentState() const {
@@ -77,26 +332,8 @@ JournalState ChartDocument::CurrentState() const {
   state.chart.measure = chart_.measure;
   state.chart.measure.about_mode = false;
   state.save_file = file_path_.empty() ? std::string() : AbsolutePath(file_path_);
+  state.unsaved = unsaved();
   return state;
-}
-
-void ChartDocument::RecordEdit() {
-  if (!journal_) return;
-  const ChartLines& lines = chart_.chart_lines;
-  const MeasureBuffer& measure = chart_.measure;
-  // A key commits one line (Enter), takes lines back (Backspace), or changes the measure.
-  if (lines.size() == recorded_lines_ + 1) {
-    journal_->RecordCommit(lines.back(), measure);
-  } else if (lines.size() < recorded_lines_) {
-    journal_->RecordUndo(lines.size(), measure);
-  } else if (lines.size() != recorded_lines_) {
-    JournalState state = CurrentState();
-    state.unsaved = true;
-    journal_->RecordSnapshot(state);
-  } else if (!SameMeasure(measure, recorded_measure_)) {
-    journal_->RecordMeasure(measure);
-  }
-  NoteRecorded();
 }
 
 void ChartDocument::Restore(const JournalState& state) {
@@ -105,17 +342,14 @@ void ChartDocument::Restore(const JournalState& state) {
   chart_.measure = state.chart.measure;
   chart_.measure.about_mode = about_mode;
   file_path_ = state.save_file;
+  history_.Reset(/*clean=*/!state.unsaved);
+  index_.Rebuild(chart_.chart_lines);
+  shown_.reset();
   if (journal_) journal_->RecordSnapshot(state);
-  NoteRecorded();
 }
 
 std::optional<std::string> ChartDocument::TakeJournalFailure() {
   return journal_ ? journal_->TakeFailure() : std::nullopt;
-}
-
-void ChartDocument::NoteRecorded() {
-  recorded_lines_ = chart_.chart_lines.size();
-  recorded_measure_ = chart_.measure;
 }
 
 void ChartDocument::Export(const std::string& path, SimfileFormat format,

@@ -1,16 +1,20 @@
-// One chart's life on disk, shared by the window and the command line: the file it came from
-// or went to, opening, saving and exporting it, and the journal that keeps unsaved work safe.
+// One chart's life, shared by the window and the command line: every change to it, undo and
+// redo, the measure on show, the file it came from or went to, opening, saving and exporting
+// it, and the journal that keeps unsaved work safe.
 #pragma once
 
-#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "document/chart_export.h"
+#include "document/edit_history.h"
 #include "formats/simfile_format.h"
 #include "formats/song_settings.h"
 #include "model/chart.h"
+#include "model/chart_edit.h"
+#include "model/line_index.h"
 #include "model/save_services.h"
 #include "storage/chart_journal.h"
 
@@ -18,22 +22,49 @@ namespace quillforge {
 
 class ChartDocument {
  public:
-  explicit ChartDocument(Chart& chart) : chart_(chart) {}
+  explicit ChartDocument(Chart& chart) : chart_(chart) { index_.Rebuild(chart_.chart_lines); }
 
-  Chart& chart() { return chart_; }
   const Chart& chart() const { return chart_; }
   // The file last opened or saved, as the file system names it; empty before either.
   const std::string& file_path() const { return file_path_; }
+
+  // The measure on show: the measure in progress, or a committed measure (one numbered below
+  // it) decoded from its last line, empty when its number has none.
+  const MeasureBuffer& shown_measure() const { return shown_ ? *shown_ : chart_.measure; }
+  bool ShowsCommittedMeasure() const { return shown_.has_value(); }
+  // Whether the chart differs from what was last saved, opened or made new.
+  bool unsaved() const { return history_.unsaved(); }
+  const EditHistory& history() const { return history_; }
 
   // Whether replacing the chart would lose anything: a committed line, or an arrow in the
   // measure in progress.
   bool HoldsWork() const;
 
+  // Does what a key asked for (see CommandForKey).
+  void Perform(EditorCommand command);
+  // Applies a change, records it in the journal and keeps it for undo; what could be redone
+  // is dropped.
+  void Apply(ChartEdit edit);
+  // Undo shows the changed measure as it was before the change, redo as it was after; at the
+  // start or the end of the history they do nothing.
+  void Undo();
+  void Redo();
+  // Shows the measure of that number (1 up to the measure in progress's number); on a
+  // committed measure the cursor starts on row 1, the measure in progress shows as it was left.
+  void Show(std::int32_t measure_no);
+  // Moves the cursor of the shown measure; not a change.
+  void MoveCursor(int row);
+
   // Reads and checks the whole file first, then replaces the chart in one step. Throws
   // ChartFileError with the chart and the remembered file as they were.
   void Open(const std::string& path);
-  // Appends the measure in progress, asks for the file and replaces it safely. Throws
-  // FileCreateError or StreamWriteError; the appended line stays either way.
+  // Replaces the chart with these lines, read as an open reads a file's (the last one the
+  // measure in progress), and remembers `file`. One change: an undo brings back the chart and
+  // the file it replaced. The chart is clean afterwards. Throws std::invalid_argument, changing
+  // nothing, when the last line is not a chart line.
+  void ReplaceChart(ChartLines lines, const std::string& file);
+  // Appends the measure in progress (a change of its own), asks for the file and replaces it
+  // safely. Throws FileCreateError or StreamWriteError; the appended line stays either way.
   void Save(SaveFileDialog& dialog);
   // Empties the chart; the remembered file stays, as the save dialog's proposal.
   void New();
@@ -45,29 +76,52 @@ class ChartDocument {
   ExportPlan PlanExport(const std::string& path, SimfileFormat format, const SongSettings& song,
                         const std::optional<SourceChart>& source = std::nullopt) const;
 
+  // The credits picture in place of the grid; not part of the chart.
+  void ToggleCredits() { chart_.measure.about_mode = !chart_.measure.about_mode; }
+
   // From now on every change goes to this journal, which the document keeps until it ends.
   // Without one nothing is recorded.
   void AttachJournal(std::unique_ptr<ChartJournal> journal);
   ChartJournal* journal() { return journal_.get(); }
-  // What a journal started now would hold: the chart and the remembered file, nothing unsaved.
+  // What a journal started now would hold: the chart, the remembered file and whether it is
+  // unsaved.
   JournalState CurrentState() const;
-  // Records what a key command did to the chart; the window calls it after every key.
-  void RecordEdit();
   // Takes over restored work: chart lines, measure in progress with its number and cursor row,
-  // and the remembered file. The credits mode stays. It stays unsaved work.
+  // and the remembered file. The credits mode stays. It stays unsaved work; the history starts
+  // afresh.
   void Restore(const JournalState& state);
   // The journal's failure message, once, the first time it is asked for after the failure.
   std::optional<std::string> TakeJournalFailure();
 
  private:
-  // Notes the chart as recorded, so that the next RecordEdit sees only what changed after.
-  void NoteRecorded();
+  // Each change forwards (apply, redo) and backwards (undo); both record what they did.
+  void Forward(ChartEdit& edit);
+  void Backward(ChartEdit& edit);
+  void Forward(MeasureEdit& edit);
+  void Backward(MeasureEdit& edit);
+  void Forward(CommitEdit& edit);
+  void Backward(CommitEdit& edit);
+  void Forward(TakeBackEdit& edit);
+  void Backward(TakeBackEdit& edit);
+  void Forward(AppendLineEdit& edit);
+  void Backward(AppendLineEdit& edit);
+  void Swap(ReplaceEdit& edit);
+  // A committed measure's first change notes whether its line exists and keeps its bytes
+  // where encoding them again would not give them back.
+  void Prepare(MeasureEdit& edit);
+  // Puts this line in place of the measure's last line, or inserts it where none is.
+  void ReviseLine(std::int32_t measure_no, std::string line, bool insert);
+  void RemoveLine(std::int32_t measure_no);
+  void RecordChange(const LineSplice& lines, bool measure_changed);
+  void RecordWholeChart();
+  void ShowAfterStep(const ChartEdit& edit, bool undone);
 
   Chart& chart_;
   std::string file_path_;
   std::unique_ptr<ChartJournal> journal_;
-  std::size_t recorded_lines_ = 0;
-  MeasureBuffer recorded_measure_;
+  EditHistory history_;
+  LineIndex index_;
+  std::optional<MeasureBuffer> shown_;
 };
 
 }  // namespace quillforge

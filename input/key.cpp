@@ -68,6 +68,18 @@ Key MainKey(int qt_key) {
       return Key::kLetterO;
     case Qt::Key_E:
       return Key::kLetterE;
+    case Qt::Key_Z:
+      return Key::kLetterZ;
+    case Qt::Key_Y:
+      return Key::kLetterY;
+    case Qt::Key_PageUp:
+      return Key::kPageUp;
+    case Qt::Key_PageDown:
+      return Key::kPageDown;
+    case Qt::Key_Home:
+      return Key::kHome;
+    case Qt::Key_End:
+      return Key::kEnd;
     default:
       return Key::kOther;
   }

@@ -28,6 +28,12 @@ enum class Key : std::uint8_t {
   kDelete,
   kLetterO,  // the main keyboard's O: with Ctrl, open a chart file
   kLetterE,  // the main keyboard's E: with Ctrl, export the chart
+  kLetterZ,  // the main keyboard's Z: with Ctrl, undo; with Ctrl and Shift, redo
+  kLetterY,  // the main keyboard's Y: with Ctrl, redo
+  kPageUp,   // the main keyboard's paging keys; the keypad's are its 9, 3, 7 and 1
+  kPageDown,
+  kHome,
+  kEnd,
   kOther,
 };
 

@@ -94,6 +94,12 @@ void ChartJournal::RecordSaved(const std::string& path) {
   Append();
 }
 
+void ChartJournal::RecordChange(const LineSplice& lines, const MeasureBuffer* measure,
+                                bool unsaved) {
+  AppendChangeRecord(buffer_, lines, measure, unsaved);
+  Append();
+}
+
 void ChartJournal::Append() {
   const std::lock_guard lock(mutex_);
   ApplyJournalRecords(state_, buffer_);

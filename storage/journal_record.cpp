@@ -147,6 +147,21 @@ class BodyReader {
   bool good_ = true;
 };
 
+// Replaces lines[at, at + erased) with `inserted`; a line replaced by one line is assigned in
+// place, so a revision in a long chart moves nothing.
+void SpliceLines(ChartLines& lines, std::size_t at, std::size_t erased, ChartLines inserted) {
+  const std::size_t same = std::min(erased, inserted.size());
+  const auto first = lines.begin() + static_cast<std::ptrdiff_t>(at);
+  std::move(inserted.begin(), inserted.begin() + static_cast<std::ptrdiff_t>(same), first);
+  const auto rest = first + static_cast<std::ptrdiff_t>(same);
+  if (erased > same) {
+    lines.erase(rest, rest + static_cast<std::ptrdiff_t>(erased - same));
+  } else {
+    lines.insert(rest, std::make_move_iterator(inserted.begin() + static_cast<std::ptrdiff_t>(same)),
+                 std::make_move_iterator(inserted.end()));
+  }
+}
+
 bool SameContent(const MeasureBuffer& a, const MeasureBuffer& b) {
   return a.steps == b.steps && a.measure_no == b.measure_no;
 }
@@ -208,6 +223,23 @@ bool ApplyBody(JournalState& state, std::string_view body) {
       if (!in.AtEnd()) return false;
       if (!SameContent(measure, state.chart.measure)) state.unsaved = true;
       state.chart.measure = measure;
+      return true;
+    }
+    case RecordKind::kChange: {
+      const std::uint32_t at = in.U32();
+      const std::uint32_t erased = in.U32();
+      ChartLines inserted = in.Lines();
+      const std::uint8_t has_measure = in.U8();
+      const MeasureBuffer measure = has_measure == 1 ? in.Measure() : MeasureBuffer{};
+      const std::uint8_t unsaved = in.U8();
+      ChartLines& lines = state.chart.chart_lines;
+      if (!in.AtEnd() || has_measure > 1 || unsaved > 1 || at > lines.size() ||
+          erased > lines.size() - at) {
+        return false;
+      }
+      SpliceLines(lines, at, erased, std::move(inserted));
+      if (has_measure == 1) state.chart.measure = measure;
+      state.unsaved = unsaved == 1;
       return true;
     }
     case RecordKind::kSaveFile:
@@ -320,6 +352,18 @@ void AppendSaveFileRecord(std::string& out, std::string_view path) {
 void AppendSavedRecord(std::string& out, std::string_view path) {
   Frame frame(out, RecordKind::kSaved);
   PutString(out, path);
+}
+
+void AppendChangeRecord(std::string& out, const LineSplice& lines, const MeasureBuffer* measure,
+                        bool unsaved) {
+  Frame frame(out, RecordKind::kChange);
+  PutU32(out, static_cast<std::uint32_t>(lines.at));
+  PutU32(out, static_cast<std::uint32_t>(lines.erased));
+  PutU32(out, static_cast<std::uint32_t>(lines.inserted.size()));
+  for (const std::string& line : lines.inserted) PutString(out, line);
+  out.push_back(measure != nullptr ? 1 : 0);
+  if (measure != nullptr) PutMeasure(out, *measure);
+  out.push_back(unsaved ? 1 : 0);
 }
 
 bool ApplyJournalRecords(JournalState& state, std::string_view records) {

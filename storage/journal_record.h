@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -12,8 +13,9 @@
 
 namespace quillforge {
 
-// The format this editor writes. A journal of a higher version is refused, never guessed at.
-inline constexpr std::uint32_t kJournalVersion = 1;
+// The format this editor writes. A journal of a higher version is refused, never guessed at;
+// every lower one is read (version 1 has no change records).
+inline constexpr std::uint32_t kJournalVersion = 2;
 
 // A journal cannot be read (not a journal, or a newer format) or written. The message is for the
 // user and names the file.
@@ -46,6 +48,17 @@ enum class RecordKind : std::uint8_t {
   kMeasure = 6,   // the measure in progress after a key that changed it
   kSaveFile = 7,  // a file was chosen in the save dialog (the save itself may still fail)
   kSaved = 8,     // the chart was written to that file: clean
+  // Version 2: any change, its undo or its redo. Lines replaced at a position, the measure in
+  // progress now (when it changed), and whether the chart is unsaved now: an undo back to what
+  // was saved makes it clean again.
+  kChange = 9,
+};
+
+// The lines a change puts in place of `erased` lines from position `at`.
+struct LineSplice {
+  std::size_t at = 0;
+  std::size_t erased = 0;
+  std::span<const std::string> inserted;
 };
 
 // Each function appends one framed record to `out`.
@@ -58,6 +71,9 @@ void AppendUndoRecord(std::string& out, std::size_t lines_left, const MeasureBuf
 void AppendMeasureRecord(std::string& out, const MeasureBuffer& measure);
 void AppendSaveFileRecord(std::string& out, std::string_view path);
 void AppendSavedRecord(std::string& out, std::string_view path);
+// `measure` is null when the change leaves the measure in progress as it was.
+void AppendChangeRecord(std::string& out, const LineSplice& lines, const MeasureBuffer* measure,
+                        bool unsaved);
 
 // Applies the framed records in `records` (no header) to the state; false, with the state
 // changed up to the bad one, when one is not a valid record. The journal's writer keeps its

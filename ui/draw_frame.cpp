@@ -11,6 +11,8 @@ namespace {
 
 constexpr QRgb kRed = qRgb(255, 0, 0);
 constexpr QRgb kBlack = qRgb(0, 0, 0);
+// The label of a committed measure on show: navy, where the measure in progress has black.
+constexpr QRgb kNavy = qRgb(0, 0, 128);
 
 QRect ToQRect(const layout::Rect& r) {
   return QRect(r.left, r.top, r.width(), r.height());
@@ -37,13 +39,13 @@ void Tfrm_main::DrawStepMask(int row, StepMask mask) {
 }
 
 void Tfrm_main::DrawFrame() {
-  const MeasureBuffer& measure = chart_.measure;
+  const MeasureBuffer& measure = document_.shown_measure();
   platform::Canvas& frame = bmp_frame.canvas();
   platform::Canvas& window = WindowCanvas();
   const QPoint origin = ToQPoint(layout::kFrameOrigin);
 
   frame.Draw(origin, img_main.image());
-  if (measure.about_mode) {
+  if (chart_.measure.about_mode) {
     frame.CopyRect(ToQRect(layout::kCreditsDestination), img_about.image(),
                    ToQRect(layout::kCreditsSource));
     window.Draw(origin, bmp_frame.image());
@@ -55,7 +57,7 @@ void Tfrm_main::DrawFrame() {
     window.FillRect(ToQRect(layout::CursorLine(measure.cursor_row)));
   }
 
-  window.SetBrushColor(kBlack);
+  window.SetBrushColor(document_.ShowsCommittedMeasure() ? kNavy : kBlack);
   window.TextOut(ToQPoint(layout::kMeasureLabel),
                  QStringLiteral("mes.") + QString::number(measure.measure_no));
   window.SetBrushColor(kRed);

@@ -84,8 +84,9 @@ void Tfrm_main::FormKeyUp(const QKeyEvent& event) {
   if (event.isAutoRepeat()) return;
   const std::optional<Key> key = pressed_keys_.Release(PhysicalKeyId(event));
   if (!key) return;
-  const bool ctrl = event.modifiers().testFlag(Qt::ControlModifier);
-  switch (DocumentKeyCommand(*key, ctrl)) {
+  const KeyModifiers modifiers{event.modifiers().testFlag(Qt::ControlModifier),
+                               event.modifiers().testFlag(Qt::ShiftModifier)};
+  switch (DocumentKeyCommand(*key, modifiers.ctrl)) {
     case DocumentCommand::kOpen:
       OpenWithDialog();
       break;
@@ -93,8 +94,8 @@ void Tfrm_main::FormKeyUp(const QKeyEvent& event) {
       exporter_.Run(this, document_);
       break;
     case DocumentCommand::kNone:
-      RunKeyCommand(chart_, *key, ctrl);
-      document_.RecordEdit();
+      document_.Perform(CommandForKey(document_.shown_measure(), chart_.measure.measure_no, *key,
+                                      modifiers));
       break;
   }
   DrawFrame();
@@ -167,7 +168,7 @@ void Tfrm_main::HandleLeftButton(int x, int y) {
 void Tfrm_main::HandleRightButton(int x, int y) {
   switch (RightPressCommand(x, y)) {
     case RightCommand::kToggleCredits:
-      chart_.measure.about_mode = !chart_.measure.about_mode;
+      document_.ToggleCredits();
       DrawFrame();
       break;
     case RightCommand::kAskToQuit:

@@ -8,6 +8,7 @@
 #include "document/chart_document.h"
 #include "input/key_commands.h"
 #include "storage/chart_file_reader.h"
+#include "tests/support/press_key.h"
 #include "tests/support/journal_state_text.h"
 #include "tests/support/scripted_save_dialog.h"
 #include "tests/support/temp_folder.h"
@@ -37,8 +38,7 @@ class DocumentJournalTest : public ::testing::Test {
     return state;
   }
   void Press(Key key, bool ctrl = false) {
-    RunKeyCommand(chart_, key, ctrl);
-    document_.RecordEdit();
+    testing::PressKey(document_, key, {ctrl, false});
   }
 
   TempFolder temp_;

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "input/key_commands.h"
+#include "tests/support/press_key.h"
 #include "tests/support/journal_bytes.h"
 #include "tests/support/journal_state_text.h"
 #include "tests/support/scripted_save_dialog.h"
@@ -53,8 +54,7 @@ struct EditorRun {
   }
   void Keys(std::initializer_list<Key> keys) {
     for (const Key key : keys) {
-      RunKeyCommand(chart, key, false);
-      document.RecordEdit();
+      testing::PressKey(document, key);
     }
   }
 };
@@ -185,8 +185,7 @@ TEST_F(RecoveryTest, JournalsWithNothingUnsavedGoWithoutAQuestion) {
     Chart chart;
     ChartDocument document(chart);
     document.AttachJournal(ChartJournal::Create(Folder(), document.CurrentState()));
-    RunKeyCommand(chart, Key::kKeypad8, false);
-    document.RecordEdit();
+    testing::PressKey(document, Key::kKeypad8);
     testing::ScriptedSaveDialog dialog(saved_path);
     document.Save(dialog);
     clean = document.journal()->path();

@@ -1,4 +1,4 @@
-// Every key through the whole road from Qt's key code to the chart: step keys, command keys and
+// Every key through the whole road from Qt's key code to the document: step keys, command keys and
 // keys without an operation, each with and without Ctrl.
 #include "input/key_commands.h"
 
@@ -9,6 +9,7 @@
 #include <ostream>
 
 #include "input/key.h"
+#include "tests/support/press_key.h"
 
 namespace quillforge {
 namespace {
@@ -47,9 +48,11 @@ void PrintTo(const Outcome& o, std::ostream* os) {
       << o.cursor_row << ", measure " << o.measure_no << ", lines " << o.lines << "}";
 }
 
-Outcome Observe(const Chart& chart) {
-  return {chart.measure.step(kStartRow), chart.measure.step(1), chart.measure.cursor_row,
-          chart.measure.measure_no, static_cast<int>(chart.chart_lines.size())};
+// The measure on show, which paging changes, and the chart's line count.
+Outcome Observe(const ChartDocument& document) {
+  const MeasureBuffer& shown = document.shown_measure();
+  return {shown.step(kStartRow), shown.step(1), shown.cursor_row, shown.measure_no,
+          static_cast<int>(document.chart().chart_lines.size())};
 }
 
 constexpr Outcome kUnchanged{kStartPair, kDown, kStartRow, kStartMeasure, kStartLines};
@@ -116,11 +119,14 @@ const KeyCase kKeyCases[] = {
     {"main /", Qt::Key_Slash, false, kUnchanged, kUnchanged},
     {"Left", Qt::Key_Left, false, kUnchanged, kUnchanged},
     {"Right", Qt::Key_Right, false, kUnchanged, kUnchanged},
-    // The cursor-block keys whose names the keypad borrows with NumLock off.
+    // The cursor-block keys whose names the keypad borrows with NumLock off: Insert and Clear do
+    // nothing, the paging keys show another measure (a committed one shows its line's rows, here
+    // empty, with the cursor on row 1). On the measure in progress End and PageDown are inert.
     {"Insert", Qt::Key_Insert, false, kUnchanged, kUnchanged},
-    {"Home", Qt::Key_Home, false, kUnchanged, kUnchanged},
+    {"Home", Qt::Key_Home, false, Cleared(1, kStartLines), Cleared(1, kStartLines)},
     {"End", Qt::Key_End, false, kUnchanged, kUnchanged},
-    {"Page Up", Qt::Key_PageUp, false, kUnchanged, kUnchanged},
+    {"Page Up", Qt::Key_PageUp, false, Cleared(kStartMeasure - 1, kStartLines),
+     Cleared(kStartMeasure - 1, kStartLines)},
     {"Page Down", Qt::Key_PageDown, false, kUnchanged, kUnchanged},
     {"Clear", Qt::Key_Clear, false, kUnchanged, kUnchanged},
     // The rest of the keypad.
@@ -143,11 +149,12 @@ TEST(KeyCommands, EveryKeyRunsItsOperationWithAndWithoutCtrlInBothModes) {
   for (const KeyCase& c : kKeyCases) {
     for (const bool about_mode : {false, true}) {
       for (const bool ctrl : {false, true}) {
-        SCOPED_TRACE(testing::Message() << c.what << (ctrl ? " with Ctrl" : "")
+        SCOPED_TRACE(::testing::Message() << c.what << (ctrl ? " with Ctrl" : "")
                                         << (about_mode ? ", credits shown" : ""));
         Chart chart = StartChart(about_mode);
-        RunKeyCommand(chart, KeyFromQt(c.qt_key, c.keypad), ctrl);
-        EXPECT_EQ(Observe(chart), ctrl ? c.with_ctrl : c.plain);
+        ChartDocument document(chart);
+        testing::PressKey(document, KeyFromQt(c.qt_key, c.keypad), {ctrl, false});
+        EXPECT_EQ(Observe(document), ctrl ? c.with_ctrl : c.plain);
         EXPECT_EQ(chart.measure.about_mode, about_mode);
       }
     }

@@ -13,6 +13,7 @@
 
 #include "document/chart_document.h"
 #include "tests/support/journal_state_text.h"
+#include "tests/support/press_key.h"
 #include "tests/support/temp_folder.h"
 #include "tests/ui/window_fixture.h"
 
@@ -46,13 +47,11 @@ TEST_F(JournalWindowTest, TheQuestionComesBeforeTheWindowShowsAndOkRestoresTheWo
     Chart chart;
     ChartDocument document(chart);
     document.AttachJournal(ChartJournal::Create(Folder(), document.CurrentState()));
-    chart.measure.PutStep(kUp, false);
-    chart.CommitMeasure();
-    document.RecordEdit();
+    testing::PressKey(document, Key::kKeypad8);
+    testing::PressKey(document, Key::kEnter);
     testing::TempFolder::Write(saved, "");
     document.Open(saved);
-    chart.measure.PutStep(kLeft + kRight, true);
-    document.RecordEdit();
+    testing::PressKey(document, Key::kKeypadAdd, {.ctrl = true});
   }
   modals.Then([&](QWidget* modal) {
     EXPECT_FALSE(window->isVisible());
@@ -80,8 +79,7 @@ TEST_F(JournalWindowTest, AFileOnTheCommandLineOpensAfterTheQuestionAndAsksBefor
     Chart chart;
     ChartDocument document(chart);
     document.AttachJournal(ChartJournal::Create(Folder(), document.CurrentState()));
-    chart.measure.PutStep(kUp, false);
-    document.RecordEdit();
+    testing::PressKey(document, Key::kKeypad8);
   }
   const std::string start_file = temp_.PathOf("start.txt");
   testing::TempFolder::Write(start_file, "#001:8000\r\n");
