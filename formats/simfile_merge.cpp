@@ -110,6 +110,8 @@ void ReplaceChart(std::vector<Edit>& edits, const SimfileContents& contents,
       if (!missing.empty()) edits.push_back({notes.begin, notes.begin, std::move(missing)});
       std::string rows(line_end);
       format_writers::AppendNoteRows(rows, measures, line_end);
+      // The new notes end their tag as a new chart does, where the file left it open.
+      if (!notes.terminated) rows += ';';
       edits.push_back(ValueEdit(notes, std::move(rows)));
       return;
     }
@@ -217,9 +219,12 @@ std::string MergedSimfileText(std::string_view text, const SimfileContents& cont
   }
   for (Edit& addition : additions) edits.push_back(std::move(addition));
 
-  // Stable: at one place, edits apply in the order they were made.
-  std::stable_sort(edits.begin(), edits.end(),
-                   [](const Edit& a, const Edit& b) { return a.begin < b.begin; });
+  // At one place insertions go before a replacement that starts there, and in the order they
+  // were made.
+  std::stable_sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) {
+    if (a.begin != b.begin) return a.begin < b.begin;
+    return a.begin == a.end && b.begin != b.end;
+  });
   std::string merged;
   std::size_t size = text.size();
   for (const Edit& edit : edits) size += edit.text.size();
