@@ -4,6 +4,7 @@
 
 #include "cli/command_line.h"
 #include "cli/export_command.h"
+#include "cli/preview_command.h"
 #include "platform/application.h"
 #include "storage/journal_files.h"
 #include "ui/quillforge_main.h"
@@ -30,6 +31,8 @@ int main(int argc, char** argv) {
       return Print(stderr, command.error + '\n', 2);
     case CommandLine::Action::kExport:
       return quillforge::RunExportCommand(command.export_arguments, stderr);
+    case CommandLine::Action::kPreview:
+      return quillforge::RunPreviewCommand(command.preview_arguments, stderr);
     case CommandLine::Action::kEdit:
       break;
   }

@@ -99,6 +99,21 @@ void BM_RecordMeasure(benchmark::State& state) {
 }
 BENCHMARK(BM_RecordMeasure);
 
+// What every change records since undo: one change record, a step on the measure in progress.
+void BM_RecordChange(benchmark::State& state) {
+  const std::string folder = ScratchFolder();
+  {
+    const auto journal = ChartJournal::Create(folder, JournalState{});
+    MeasureBuffer measure;
+    for (auto _ : state) {
+      measure.steps[0] = measure.steps[0] == kLeft ? kRight : kLeft;
+      journal->RecordChange({}, &measure, true);
+    }
+  }
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_RecordChange);
+
 void BM_AppendWrite(benchmark::State& state) {
   std::string record;
   AppendMeasureRecord(record, MeasureBuffer{});
@@ -115,6 +130,7 @@ void BM_AppendWrite(benchmark::State& state) {
 BENCHMARK(BM_AppendWrite);
 
 const int kRecordRatio = AddRatio({"BM_RecordMeasure", "BM_AppendWrite", 0});
+const int kChangeRatio = AddRatio({"BM_RecordChange", "BM_AppendWrite", 0});
 const int kStepKeyRatio = AddRatio({"BM_StepKey/journal_on", "BM_StepKey/journal_off", 1.2});
 const int kEnterRatio = AddRatio({"BM_EnterKey/journal_on", "BM_EnterKey/journal_off", 1.2});
 

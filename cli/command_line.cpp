@@ -37,6 +37,20 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     }
     return command;
   }
+  if (arguments.size() >= 2 && arguments[1] == "preview") {
+    ParsedPreview parsed = ParsePreviewArguments(arguments, decoded);
+    CommandLine command;
+    if (parsed.help) {
+      command.action = CommandLine::Action::kHelp;
+    } else if (parsed.arguments) {
+      command.action = CommandLine::Action::kPreview;
+      command.preview_arguments = std::move(*parsed.arguments);
+    } else {
+      command.action = CommandLine::Action::kUsageError;
+      command.error = parsed.error;
+    }
+    return command;
+  }
 
   QCommandLineParser parser;
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -73,7 +87,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
 }
 
 QString HelpText() {
-  return kUsage + QStringLiteral("\n") + kExportUsage +
+  return kUsage + QStringLiteral("\n") + kExportUsage + QStringLiteral("\n") + kPreviewUsage +
          QStringLiteral(
              "\n"
              "\n"
@@ -98,7 +112,16 @@ QString HelpText() {
              "                        DWI では BEGINNER, BASIC, ANOTHER, MANIAC, SMANIAC\n"
              "  --meter ﾚﾍﾞﾙ          難易度の数字, 1 から 99 (既定: 1)\n"
              "  --replace             置き換える譜面にﾎｰﾙﾄﾞや地雷など, このｴﾃﾞｨﾀで書けない\n"
-             "                        ものがあっても置き換えます (ないと書き出しません)\n");
+             "                        ものがあっても置き換えます (ないと書き出しません)\n"
+             "\n"
+             "preview は脚譜の小節を, ｳｨﾝﾄﾞｳで再生するとおりに 48 kHz 16 ﾋﾞｯﾄ ｽﾃﾚｵの\n"
+             "WAV ﾌｧｲﾙに書き出します. 前の 1 小節 (助走) から始まります.\n"
+             "\n"
+             "  --from 小節           最初の小節の番号 (既定: --to と同じ)\n"
+             "  --to 小節             最後の小節の番号 (既定: 最後の行の小節)\n"
+             "  --music 曲ﾌｧｲﾙ        曲のﾌｧｲﾙ (既定: なし. なければ拍ごとにﾒﾄﾛﾉｰﾑ)\n"
+             "  --bpm BPM             ﾃﾝﾎﾟ (既定: 120)\n"
+             "  --offset 秒           .sm の #OFFSET (既定: 0)\n");
 }
 
 QString VersionText() {

@@ -6,23 +6,26 @@
 #include <vector>
 
 #include "cli/export_arguments.h"
+#include "cli/preview_arguments.h"
 
 namespace quillforge {
 
 struct CommandLine {
-  enum class Action { kEdit, kExport, kHelp, kVersion, kUsageError };
+  enum class Action { kEdit, kExport, kPreview, kHelp, kVersion, kUsageError };
   Action action = Action::kEdit;
   // kEdit: the chart file to open, as the file system names it; empty for a new chart.
   std::string file;
   // kExport: what "quillforge export ..." asks for.
   ExportArguments export_arguments;
+  // kPreview: what "quillforge preview ..." asks for.
+  PreviewArguments preview_arguments;
   // kUsageError: one line saying what is wrong and how the program is used.
   QString error;
 };
 
 // Reads the program's arguments as the system passed them, the program's own name first.
-// "export" as the first argument starts the export command; a chart file of that name opens
-// as "./export" or after "--".
+// "export" or "preview" as the first argument starts that command; a chart file of either name
+// opens as "./export" or after "--".
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
 // The text of --help and of --version.

@@ -169,10 +169,10 @@ void ChartDocument::Backward(MeasureEdit& edit) {
   } else if (edit.inserted_line) {
     RemoveLine(edit.measure_no);
   } else {
-    ReviseLine(edit.measure_no,
-               edit.original_line ? *edit.original_line
-                                  : LineOf(edit.measure_no, edit.steps_before),
-               /*insert=*/false);
+    ReviseLine(
+        edit.measure_no,
+        edit.original_line ? *edit.original_line : LineOf(edit.measure_no, edit.steps_before),
+        /*insert=*/false);
   }
 }
 
@@ -277,7 +277,8 @@ void ChartDocument::Swap(ReplaceEdit& edit) {
 }
 
 void ChartDocument::RecordChange(const LineSplice& lines, bool measure_changed) {
-  if (journal_) journal_->RecordChange(lines, measure_changed ? &chart_.measure : nullptr, unsaved());
+  if (journal_)
+    journal_->RecordChange(lines, measure_changed ? &chart_.measure : nullptr, unsaved());
 }
 
 void ChartDocument::RecordWholeChart() {

@@ -19,7 +19,7 @@ struct Offer {
 // unreadable to us, not necessarily lost.
 void Retire(OrphanJournal& orphan, const JournalReading& reading) {
   if (reading.damaged) {
-    SetJournalAside(orphan);
+    SetJournalAside(orphan, JournalRefusal::kDamaged, {});
   } else {
     RemoveJournal(orphan);
   }
@@ -35,7 +35,7 @@ std::string KeepAsChartFile(const std::string& folder, const OrphanJournal& orph
                             const JournalState& state) {
   ChartLines lines = state.chart.chart_lines;
   AddMeasureLine(state.chart.measure, lines);
-  const std::string path = KeptChartPath(folder, orphan.modified);
+  const std::string path = KeptChartPath(folder, orphan.modified.tv_sec);
   AtomicFileWriter().WriteText(path, ChartFileText(lines));
   return path;
 }
@@ -44,19 +44,35 @@ std::string KeepAsChartFile(const std::string& folder, const OrphanJournal& orph
 
 void StartRecovery(ChartDocument& document, const std::string& folder, RecoveryPrompts& prompts,
                    JournalOptions options) {
-  std::vector<std::string> messages;
-  std::vector<OrphanJournal> orphans = ClaimOrphanJournals(folder);
+  ClaimedJournals claimed = ClaimOrphanJournals(folder);
+  std::vector<std::string> messages = std::move(claimed.messages);
   std::optional<Offer> offer;
-  for (OrphanJournal& orphan : orphans) {
+  for (OrphanJournal& orphan : claimed.orphans) {
+    // Each journal refused is set aside, so that it is named once and never read again.
+    std::string bytes;
+    try {
+      bytes = ReadClaimedJournal(orphan);
+    } catch (const JournalError& error) {
+      messages.push_back(SetJournalAside(orphan, JournalRefusal::kUnreadable, error.what()));
+      continue;
+    }
     JournalReading reading;
     try {
-      reading = ReadJournal(orphan.file.ReadAll(), orphan.file.path());
+      reading = ReadJournal(bytes, orphan.file.path());
+    } catch (const NewerJournalError& error) {
+      messages.push_back(SetJournalAside(orphan, JournalRefusal::kNewer, error.what()));
+      continue;
     } catch (const JournalError& error) {
-      messages.push_back(error.what());  // left as it is, for the editor that wrote it
+      messages.push_back(SetJournalAside(orphan, JournalRefusal::kNotAJournal, error.what()));
       continue;
     }
     if (!reading.state.HoldsUnsavedWork()) {
       Retire(orphan, reading);
+      if (reading.damaged) {
+        messages.push_back(
+            "復元用の記録 " + orphan.file.path() +
+            " は途中が壊れていましたが, 壊れた所より前に保存していない脚譜はありませんでした");
+      }
     } else if (!offer) {
       offer = Offer{&orphan, std::move(reading)};
     }

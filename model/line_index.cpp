@@ -50,8 +50,9 @@ std::optional<std::size_t> LineIndex::Find(std::int32_t measure_no, const ChartL
 }
 
 std::size_t LineIndex::InsertionPoint(std::int32_t measure_no) const {
-  const auto higher = std::find_if(numbers_.begin(), numbers_.end(),
-                                   [measure_no](std::int32_t number) { return number > measure_no; });
+  const auto higher =
+      std::find_if(numbers_.begin(), numbers_.end(),
+                   [measure_no](std::int32_t number) { return number > measure_no; });
   return static_cast<std::size_t>(higher - numbers_.begin());
 }
 

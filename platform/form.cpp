@@ -6,9 +6,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QMimeData>
 #include <QKeyEvent>
 #include <QMetaObject>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -23,13 +23,34 @@ QPoint ScreenCentredTopLeft(const QRect& screen, QSize window) {
                                    std::max(0, (screen.height() - window.height()) / 2));
 }
 
+// The local path of a "file:" URI as the bytes it names: percent escapes decoded to bytes, not
+// to text, so that a name that is not UTF-8 stays the name of the file dropped.
+std::optional<std::string> LocalPathBytes(const QByteArray& uri) {
+  QByteArray rest;
+  if (uri.startsWith("file:///")) {
+    rest = uri.mid(7);
+  } else if (uri.startsWith("file://localhost/")) {
+    rest = uri.mid(16);
+  } else {
+    return std::nullopt;
+  }
+  return QByteArray::fromPercentEncoding(rest).toStdString();
+}
+
 std::optional<std::string> SingleLocalFile(const QMimeData* data) {
   if (data == nullptr || !data->hasUrls()) return std::nullopt;
   const QList<QUrl> urls = data->urls();
   if (urls.size() != 1 || !urls.front().isLocalFile()) return std::nullopt;
-  const QString path = urls.front().toLocalFile();
-  if (QFileInfo(path).isDir()) return std::nullopt;
-  return QFile::encodeName(path).toStdString();
+  std::string path = QFile::encodeName(urls.front().toLocalFile()).toStdString();
+  // The raw list keeps the bytes; its lines starting with "#" are comments.
+  for (const QByteArray& line : data->data(QStringLiteral("text/uri-list")).split('\n')) {
+    const QByteArray uri = line.trimmed();
+    if (uri.isEmpty() || uri.startsWith('#')) continue;
+    if (std::optional<std::string> bytes = LocalPathBytes(uri)) path = std::move(*bytes);
+    break;
+  }
+  if (QFileInfo(QFile::decodeName(path.c_str())).isDir()) return std::nullopt;
+  return path;
 }
 
 Form::Form() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
@@ -133,7 +154,6 @@ void Form::focusInEvent(QFocusEvent*) {}
 void Form::focusOutEvent(QFocusEvent*) {
   Dispatch([&] { OnFocusOut(); });
 }
-
 
 void Form::dragEnterEvent(QDragEnterEvent* event) {
   dragMoveEvent(event);

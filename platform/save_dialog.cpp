@@ -33,11 +33,29 @@ QString PatternExtension(const QString& pattern) {
 
 }  // namespace
 
+UnshowableNameError::UnshowableNameError(const QString& path)
+    : std::runtime_error(("ﾌｧｲﾙ名 " + path +
+                          " には表示できない文字があるので, その名前では保存できません.\n"
+                          "別の名前を入力してください")
+                             .toStdString()) {}
+
 SaveDialog::~SaveDialog() {
   delete dialog_;
 }
 
+void SaveDialog::ProposeFile(const std::string& system_path) {
+  std::string absolute = system_path;
+  if (!absolute.empty() && absolute.front() != '/') {
+    absolute = QFile::encodeName(QDir::currentPath()).toStdString() + "/" + absolute;
+  }
+  ProposeFile(QFile::decodeName(absolute.c_str()));
+  proposed_path_ = std::move(absolute);
+  proposed_name_ = file_name;
+}
+
 void SaveDialog::ProposeFile(const QString& path) {
+  proposed_path_.clear();
+  proposed_name_.clear();
   file_name = QFileInfo(path).absoluteFilePath();
   const QString name = QFileInfo(path).fileName();
   for (int i = 0; i < filters.size(); ++i) {
@@ -61,9 +79,9 @@ std::optional<std::string> SaveDialog::Execute() {
                         QFileDialog::HideNameFilterDetails);
     dialog_->setAcceptMode(QFileDialog::AcceptSave);
     dialog_->setFileMode(QFileDialog::AnyFile);
-    QObject::connect(dialog_, &QFileDialog::filterSelected, dialog_, [this](const QString& selected) {
-      UseExtensionOf(FilterIndexOf(filters, selected));
-    });
+    QObject::connect(
+        dialog_, &QFileDialog::filterSelected, dialog_,
+        [this](const QString& selected) { UseExtensionOf(FilterIndexOf(filters, selected)); });
   }
   QFileDialog& dialog = *dialog_;
   dialog.setWindowTitle(title);
@@ -80,8 +98,14 @@ std::optional<std::string> SaveDialog::Execute() {
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   const QStringList chosen = dialog.selectedFiles();
   if (chosen.isEmpty()) return std::nullopt;
-  file_name = chosen.front();
   filter_index = FilterIndexOf(filters, dialog.selectedNameFilter());
+  if (!proposed_path_.empty() && chosen.front() == proposed_name_) return proposed_path_;
+  if (chosen.front().contains(QChar::ReplacementCharacter)) {
+    throw UnshowableNameError(chosen.front());
+  }
+  file_name = chosen.front();
+  proposed_path_.clear();
+  proposed_name_.clear();
   return QFile::encodeName(file_name).toStdString();
 }
 

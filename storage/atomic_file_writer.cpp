@@ -3,6 +3,7 @@
 #include "storage/atomic_file_writer.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -119,9 +120,29 @@ bool RenameWouldChangeIdentity(const std::string& target, const struct stat& exi
          access(FolderOf(target).c_str(), W_OK) != 0 || HasExtendedAttributes(target);
 }
 
-// The same file, its inode kept: space first, then the bytes, the length and the sync.
+// Reserves the space without changing the length where the file system can, so that the old
+// bytes stand exactly as they were until the first write.
+// The process's own file-size limit is checked first, since a reservation that keeps the length
+// does not meet it.
+bool Reserve(int fd, off_t size) {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+      static_cast<rlim_t>(size) > limit.rlim_cur) {
+    return false;
+  }
+  if (fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size) == 0) return true;
+  if (errno != EOPNOTSUPP && errno != ENOSYS) return false;
+  return posix_fallocate(fd, 0, size) == 0;
+}
+
+// The same file, its inode kept: space first; then the first byte made one that no reader of
+// ours accepts, the rest, the length, and the first byte last, each stage synced.
 void WriteInPlace(const std::string& path, const std::string& target, const struct stat& expected,
-                  std::string_view text) {
+                  std::string_view text, void (*after_step)(AtomicFileWriter::InPlaceStep)) {
+  using Step = AtomicFileWriter::InPlaceStep;
+  const auto done = [after_step](Step step) {
+    if (after_step != nullptr) after_step(step);
+  };
   // Non-blocking, so that a FIFO put there meanwhile cannot hold the save up; read access too
   // where there is some, which posix_fallocate needs on a file system without fallocate.
   constexpr int kFlags = O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC;
@@ -132,7 +153,7 @@ void WriteInPlace(const std::string& path, const std::string& target, const stru
       opened.st_ino != expected.st_ino || opened.st_dev != expected.st_dev) {
     throw FileCreateError(path);
   }
-  if (!text.empty() && posix_fallocate(fd.get(), 0, static_cast<off_t>(text.size())) != 0) {
+  if (!text.empty() && !Reserve(fd.get(), static_cast<off_t>(text.size()))) {
     // A reservation that failed half way may have lengthened the file: cut it back.
     struct stat now {};
     if (fstat(fd.get(), &now) == 0 && now.st_size != opened.st_size) {
@@ -142,10 +163,24 @@ void WriteInPlace(const std::string& path, const std::string& target, const stru
     }
     throw StreamWriteError();
   }
-  if (!WriteAll(fd.get(), text, 0) || ftruncate(fd.get(), static_cast<off_t>(text.size())) != 0 ||
-      fsync(fd.get()) != 0) {
+  done(Step::kReserved);
+  // An empty text is one cut, whole or not at all.
+  if (!text.empty()) {
+    if (!WriteAll(fd.get(), std::string_view("\0", 1), 0) || fdatasync(fd.get()) != 0) {
+      throw StreamWriteError();
+    }
+    done(Step::kMarked);
+    if (!WriteAll(fd.get(), text.substr(1), 1)) throw StreamWriteError();
+    done(Step::kRestWritten);
+  }
+  if (ftruncate(fd.get(), static_cast<off_t>(text.size())) != 0 || fsync(fd.get()) != 0) {
     throw StreamWriteError();
   }
+  done(Step::kCut);
+  if (!text.empty() && (!WriteAll(fd.get(), text.substr(0, 1), 0) || fsync(fd.get()) != 0)) {
+    throw StreamWriteError();
+  }
+  done(Step::kDone);
 }
 
 void ReplaceByRename(const std::string& path, const std::string& target,
@@ -189,7 +224,7 @@ void AtomicFileWriter::WriteText(const std::string& path, std::string_view text)
       (existing.st_mode & kAnyWriteBit) != 0 && access(target->c_str(), W_OK) == 0;
   if (!S_ISREG(existing.st_mode) || !writable) throw FileCreateError(path);
   if (RenameWouldChangeIdentity(*target, existing)) {
-    WriteInPlace(path, *target, existing, text);
+    WriteInPlace(path, *target, existing, text, after_step_);
   } else {
     ReplaceByRename(path, *target, existing, text);
   }

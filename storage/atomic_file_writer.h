@@ -20,10 +20,31 @@ namespace quillforge {
 // has other hard links, belongs to another user or to a group the saver cannot give it, lies in a
 // folder the saver may not write, or carries extended attributes (access lists among them). The
 // new length is reserved on the disk first, so a full disk fails before a byte of the old content
-// changes; then the text is written, the file cut to its length and synced.
+// changes. A write in place interrupted at any moment (a kill, a power cut) leaves the old bytes,
+// the new ones, or a file that begins with a NUL byte, which every reader of ours refuses, never
+// a mix that reads as valid: the first byte becomes the NUL and is synced, then the rest of the
+// text is written, the file cut to its length and synced, and only then the first byte is
+// written and synced.
 class AtomicFileWriter : public TextFileWriter {
  public:
+  // The steps of a write in place, each done (and synced where it says so) before the next.
+  enum class InPlaceStep {
+    kReserved,     // the new length reserved; the old bytes as they were
+    kMarked,       // the first byte is the NUL, synced
+    kRestWritten,  // every byte but the first is the new text's, the old length still there
+    kCut,          // cut to the new length, synced
+    kDone,         // the first byte written and synced: the new text
+  };
+
+  AtomicFileWriter() = default;
+  // Calls `after_step` after each step of a write in place: a test stops there to see what an
+  // interruption at that moment leaves.
+  explicit AtomicFileWriter(void (*after_step)(InPlaceStep)) : after_step_(after_step) {}
+
   void WriteText(const std::string& path, std::string_view text) override;
+
+ private:
+  void (*after_step_)(InPlaceStep) = nullptr;
 };
 
 }  // namespace quillforge

@@ -104,7 +104,11 @@ void ChartJournal::Append() {
   const std::lock_guard lock(mutex_);
   ApplyJournalRecords(state_, buffer_);
   if (!failed_) {
-    if (WriteAll(current_->fd(), buffer_)) {
+    // A journal that would pass the limit could not be read back: stop it while all it holds
+    // can be. Compaction keeps every journal of a chart that opens far below it.
+    if (size_ + buffer_.size() > static_cast<std::uint64_t>(kLargestJournalFile)) {
+      Fail(EFBIG);
+    } else if (WriteAll(current_->fd(), buffer_)) {
       size_ += buffer_.size();
       // The syncer sleeps only while everything written is synced.
       if (written_++ == synced_up_to_) wake_.notify_one();

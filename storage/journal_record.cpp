@@ -77,12 +77,17 @@ class Frame {
 };
 
 // Reads a record's body; any read past its end or any value out of range spoils the whole read.
+// A record cut short holds fewer bytes than its size says: a read past what is there but within
+// that size marks the body short rather than wrong, so a torn record can be told from garbage.
 class BodyReader {
  public:
-  explicit BodyReader(std::string_view body) : body_(body) {}
+  explicit BodyReader(std::string_view body) : BodyReader(body, body.size()) {}
+  BodyReader(std::string_view available, std::size_t size) : body_(available), size_(size) {}
 
   bool good() const { return good_; }
-  bool AtEnd() const { return good_ && at_ == body_.size(); }
+  // Every byte read so far fitted a valid record, and the bytes ran out before it ended.
+  bool short_of_bytes() const { return short_; }
+  bool AtEnd() const { return good_ && at_ == size_; }
 
   std::uint8_t U8() {
     if (!Has(1)) return 0;
@@ -105,11 +110,12 @@ class BodyReader {
     MeasureBuffer measure;
     for (StepMask& mask : measure.steps) {
       mask = U8();
-      if (mask > 0xF) good_ = false;
+      if (good_ && mask > 0xF) good_ = false;
     }
     measure.measure_no = static_cast<std::int32_t>(U32());
     measure.cursor_row = static_cast<std::int32_t>(U32());
-    if (measure.measure_no < 1 || measure.cursor_row < kFirstRow || measure.cursor_row > kLastRow) {
+    if (good_ && (measure.measure_no < 1 || measure.cursor_row < kFirstRow ||
+                  measure.cursor_row > kLastRow)) {
       good_ = false;
     }
     return measure;
@@ -125,26 +131,35 @@ class BodyReader {
   ChartLines Lines() {
     const std::uint32_t count = U32();
     // Each line takes at least its four-byte size: a larger count cannot be true.
-    if (!good_ || count > (body_.size() - at_) / 4) {
+    if (!good_ || count > (size_ - at_) / 4) {
       good_ = false;
       return {};
     }
     ChartLines lines;
-    lines.reserve(count);
+    lines.reserve(std::min<std::size_t>(count, (body_.size() - std::min(at_, body_.size())) / 4));
     for (std::uint32_t i = 0; i < count && good_; ++i) lines.push_back(Line());
     return lines;
   }
 
  private:
   bool Has(std::size_t bytes) {
-    if (good_ && body_.size() - at_ >= bytes) return true;
-    good_ = false;
+    if (!good_) return false;
+    if (size_ - at_ < bytes) {
+      good_ = false;
+    } else if (body_.size() - at_ < bytes) {
+      good_ = false;
+      short_ = true;
+    } else {
+      return true;
+    }
     return false;
   }
 
   std::string_view body_;
+  std::size_t size_;
   std::size_t at_ = 0;
   bool good_ = true;
+  bool short_ = false;
 };
 
 // Replaces lines[at, at + erased) with `inserted`; a line replaced by one line is assigned in
@@ -157,7 +172,8 @@ void SpliceLines(ChartLines& lines, std::size_t at, std::size_t erased, ChartLin
   if (erased > same) {
     lines.erase(rest, rest + static_cast<std::ptrdiff_t>(erased - same));
   } else {
-    lines.insert(rest, std::make_move_iterator(inserted.begin() + static_cast<std::ptrdiff_t>(same)),
+    lines.insert(rest,
+                 std::make_move_iterator(inserted.begin() + static_cast<std::ptrdiff_t>(same)),
                  std::make_move_iterator(inserted.end()));
   }
 }
@@ -167,8 +183,7 @@ bool SameContent(const MeasureBuffer& a, const MeasureBuffer& b) {
 }
 
 // Applies one record's body; the state changes only when the whole body is valid.
-bool ApplyBody(JournalState& state, std::string_view body) {
-  BodyReader in(body);
+bool ApplyBody(JournalState& state, BodyReader& in) {
   const auto kind = static_cast<RecordKind>(in.U8());
   switch (kind) {
     case RecordKind::kSnapshot: {
@@ -254,7 +269,17 @@ bool ApplyBody(JournalState& state, std::string_view body) {
   return false;
 }
 
-enum class FrameStatus { kGood, kTorn, kBad };
+bool ApplyBody(JournalState& state, std::string_view body) {
+  BodyReader in(body);
+  return ApplyBody(state, in);
+}
+
+enum class FrameStatus {
+  kGood,
+  kTorn,        // nothing after it but the beginning of a record, or zeros
+  kPastTheEnd,  // its size and checksum run past the end: torn, or a damaged size
+  kBad,
+};
 
 struct FrameResult {
   FrameStatus status;
@@ -266,17 +291,23 @@ bool AllZero(std::string_view bytes) {
   return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == '\0'; });
 }
 
-// A record that runs past the end, or a bad one that is the last or is followed by nothing but
-// zeros (space the file system allocated before the data reached it), was cut short. A bad one
-// with records after it is damage.
+// A bad record that is the last or is followed by nothing but zeros (space the file system
+// allocated before the data reached it) was cut short; a bad one with records after it is
+// damage. One whose size runs past the end is decided by the caller, which knows the state.
 FrameResult ParseFrame(std::string_view bytes, std::size_t at) {
   const std::string_view rest = bytes.substr(at);
-  if (rest.size() < kFrameSize + 1) return {FrameStatus::kTorn, {}, bytes.size()};
+  // Not even the size: the first bytes of a record's single write.
+  if (rest.size() < 4) return {FrameStatus::kTorn, {}, bytes.size()};
   const std::uint32_t body_size = GetU32At(rest, 0);
   if (body_size == 0) {
     return {AllZero(rest) ? FrameStatus::kTorn : FrameStatus::kBad, {}, bytes.size()};
   }
-  if (body_size > rest.size() - kFrameSize) return {FrameStatus::kTorn, {}, bytes.size()};
+  // No editor writes a record that would make its journal too large to be read back.
+  if (body_size > static_cast<std::uint64_t>(kLargestJournalFile))
+    return {FrameStatus::kBad, {}, bytes.size()};
+  if (rest.size() < kFrameSize + body_size) {
+    return {FrameStatus::kPastTheEnd, rest.substr(4), bytes.size()};
+  }
   const std::size_t framed = 4 + std::size_t{body_size};
   const std::size_t end = at + framed + 4;
   if (Crc32(rest.substr(0, framed)) != GetU32At(rest, framed)) {
@@ -284,6 +315,39 @@ FrameResult ParseFrame(std::string_view bytes, std::size_t at) {
     return {last ? FrameStatus::kTorn : FrameStatus::kBad, {}, end};
   }
   return {FrameStatus::kGood, rest.substr(4, body_size), end};
+}
+
+// Every kind from the first to the last the format has.
+bool KnownKind(std::uint8_t kind) {
+  return kind >= static_cast<std::uint8_t>(RecordKind::kSnapshot) &&
+         kind <= static_cast<std::uint8_t>(RecordKind::kChange);
+}
+
+// Whether a whole record with a good checksum starts anywhere from `from` on.
+bool ValidRecordFrom(std::string_view bytes, std::size_t from) {
+  for (std::size_t at = from; at + kFrameSize + 1 <= bytes.size(); ++at) {
+    const std::uint32_t body_size = GetU32At(bytes, at);
+    if (body_size == 0 || body_size > bytes.size() - at - kFrameSize ||
+        !KnownKind(static_cast<std::uint8_t>(bytes[at + 4]))) {
+      continue;
+    }
+    const std::size_t framed = 4 + std::size_t{body_size};
+    if (Crc32(bytes.substr(at, framed)) == GetU32At(bytes, at + framed)) return true;
+  }
+  return false;
+}
+
+// A record whose size runs past the end is the editor's last write cut short only when what is
+// there reads as the beginning of a valid record of that size and no whole record follows it
+// anywhere. Otherwise its size was damaged, or what follows the last record is garbage.
+bool CutShort(const JournalState& state, std::string_view bytes, std::size_t at,
+              std::string_view available) {
+  const std::uint32_t body_size = GetU32At(bytes, at);
+  JournalState scratch = state;
+  BodyReader in(available.substr(0, std::min<std::size_t>(available.size(), body_size)), body_size);
+  // Its whole body may be there, cut short in the checksum.
+  const bool fits = ApplyBody(scratch, in) || in.short_of_bytes();
+  return fits && !ValidRecordFrom(bytes, at + 1);
 }
 
 std::string NotAJournal(const std::string& path) {
@@ -389,17 +453,18 @@ JournalReading ReadJournal(std::string_view bytes, const std::string& path) {
   const std::optional<std::uint32_t> version = HeaderVersion(bytes);
   if (!version || *version == 0) throw JournalError(NotAJournal(path));
   if (*version > kJournalVersion) {
-    throw JournalError("復元用の記録 " + path + " は新しい版の Quillforge (記録の形式 " +
-                       std::to_string(*version) + ") で書かれているので読めません");
+    throw NewerJournalError("復元用の記録 " + path + " は新しい版の Quillforge (記録の形式 " +
+                            std::to_string(*version) + ") で書かれているので読めません");
   }
   std::size_t at = kHeaderSize;
   while (at < bytes.size()) {
     const FrameResult frame = ParseFrame(bytes, at);
-    if (frame.status == FrameStatus::kTorn) {
+    if (frame.status == FrameStatus::kTorn || (frame.status == FrameStatus::kPastTheEnd &&
+                                               CutShort(reading.state, bytes, at, frame.body))) {
       reading.torn = true;
       break;
     }
-    if (frame.status == FrameStatus::kBad || !ApplyBody(reading.state, frame.body)) {
+    if (frame.status != FrameStatus::kGood || !ApplyBody(reading.state, frame.body)) {
       reading.damaged = true;
       break;
     }

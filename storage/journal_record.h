@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "model/chart.h"
+#include "storage/text_file_reader.h"
 
 namespace quillforge {
 
@@ -22,6 +23,12 @@ inline constexpr std::uint32_t kJournalVersion = 2;
 class JournalError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+};
+
+// The journal comes from a newer format: kept for the editor that can read it.
+class NewerJournalError : public JournalError {
+ public:
+  using JournalError::JournalError;
 };
 
 // Everything restoring needs: the chart lines, the measure in progress with its number and cursor
@@ -91,9 +98,12 @@ struct JournalReading {
   std::size_t records = 0;
 };
 
-// Replays a whole journal. A record cut short at the end is left out; a bad record before the
-// end stops the replay there (damaged). Throws JournalError when the bytes are not a journal or
-// come from a newer format; `path` only names the file in messages.
+// Replays a whole journal. A record cut short at the end is left out (torn): one whose size
+// runs past the end, whose bytes read as the beginning of a valid record and after which no
+// whole record starts anywhere; or a bad last record, or zeros. Anything else that is bad stops
+// the replay there (damaged), garbage after the last record included. Throws JournalError when
+// the bytes are not a journal or come from a newer format; `path` only names the file in
+// messages.
 JournalReading ReadJournal(std::string_view bytes, const std::string& path);
 
 // Whether the bytes begin with a header and one whole, valid record: a compacted journal that

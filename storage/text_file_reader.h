@@ -13,7 +13,11 @@ namespace quillforge {
 // The largest file of each kind that is read; a larger one is refused unread.
 // A chart file or a simfile: 64 MiB is about three million measures.
 inline constexpr std::int64_t kLargestChartFile = std::int64_t{64} << 20;
-// A journal holds a whole chart and the changes since: room for the largest chart many times.
+// A journal holds a whole chart and the changes since, and no editor writes a larger one. A
+// snapshot of the largest chart file (64 MiB, lines of at least 11 bytes there and 13 in the
+// journal) is at most about 76 MiB; compaction lets a journal grow to twice its snapshot plus one
+// more record of that size, about 230 MiB. Twice that still fits in the memory of any machine
+// that runs the editor, and a 4 GiB file left by accident is refused at once instead of read.
 inline constexpr std::int64_t kLargestJournalFile = std::int64_t{512} << 20;
 // A music file: an hour and a half of CD-quality WAV.
 inline constexpr std::int64_t kLargestMusicFile = std::int64_t{1} << 30;

@@ -33,9 +33,13 @@ ChartExporter::ChartExporter() {
 void ChartExporter::Run(QWidget* parent, const ChartDocument& document) {
   dialog.SetParent(parent);
   if (!chosen_ && !document.file_path().empty()) {
-    const QFileInfo chart(QFile::decodeName(document.file_path().c_str()));
-    dialog.ProposeFile(chart.absolutePath() + "/" + chart.completeBaseName() + "." +
-                       QString::fromLatin1(FormatExtension(kFilterFormats[0]).data()));
+    // Built from the chart's own bytes, so that a name that is not UTF-8 stays the name.
+    const std::string& chart = document.file_path();
+    const std::size_t name_start = chart.rfind('/') + 1;
+    const std::size_t dot = chart.rfind('.');
+    const std::size_t stem_end = dot != std::string::npos && dot > name_start ? dot : chart.size();
+    dialog.ProposeFile(chart.substr(0, stem_end) + "." +
+                       std::string(FormatExtension(kFilterFormats[0])));
   }
   const std::optional<std::string> path = dialog.Execute();
   if (!path) return;

@@ -14,6 +14,7 @@
 #include "input/mouse_commands.h"
 #include "platform/application.h"
 #include "platform/message_dialog.h"
+#include "platform/notice.h"
 #include "ui/window_definition.h"
 
 namespace quillforge {
@@ -110,7 +111,7 @@ bool Tfrm_main::MayReplaceChart() {
 void Tfrm_main::OpenChartFile(const std::string& path) {
   if (!MayReplaceChart()) return;
   document_.Open(path);
-  dlg_Close.ProposeFile(QFile::decodeName(path.c_str()));
+  dlg_Close.ProposeFile(path);
   DrawFrame();
   ReportJournalFailure();
 }
@@ -128,7 +129,7 @@ void Tfrm_main::RecoverUnsavedWork(const std::string& journal_folder) {
     StartBoxes boxes;
     StartRecovery(document_, journal_folder, boxes);
     if (!document_.file_path().empty()) {
-      dlg_Close.ProposeFile(QFile::decodeName(document_.file_path().c_str()));
+      dlg_Close.ProposeFile(document_.file_path());
     }
     DrawFrame();
   });
@@ -136,7 +137,7 @@ void Tfrm_main::RecoverUnsavedWork(const std::string& journal_folder) {
 
 void Tfrm_main::ReportJournalFailure() {
   if (const std::optional<std::string> failure = document_.TakeJournalFailure()) {
-    platform::ShowErrorBox(this, *failure);
+    platform::ShowNotice(this, *failure);
   }
 }
 

@@ -62,7 +62,7 @@ class Tfrm_main : public platform::Form {
   bool MayReplaceChart();
   void OpenChartFile(const std::string& path);
   void OpenWithDialog();
-  // Shows the journal's failure in the error box, once a run.
+  // Shows the journal's failure once a run, in a notice that takes none of the keys typed.
   void ReportJournalFailure();
 
   Chart& chart_;

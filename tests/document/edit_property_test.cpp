@@ -19,8 +19,9 @@ using Steps = std::array<StepMask, kRowsPerMeasure>;
 
 // A hand-made file: a long form, a gap (3), a duplicate (2) and a line above the measure in
 // progress (9), which stays out of reach.
-constexpr const char* kHandMade = "#0001:4000000000000000\r\n#002:1000\r\n#004:8000\r\n"
-                                  "#002:2000\r\n#009:1000\r\n#006:4000\r\n";
+constexpr const char* kHandMade =
+    "#0001:4000000000000000\r\n#002:1000\r\n#004:8000\r\n"
+    "#002:2000\r\n#009:1000\r\n#006:4000\r\n";
 
 std::string Format(std::int32_t number, const Steps& steps) {
   MeasureBuffer measure;
@@ -97,10 +98,12 @@ class Model {
       ctrl ? buffer.ClearMeasure() : buffer.PutStep(kNoArrow, false);
     } else {
       static const std::map<Key, StepMask> kMasks = {
-          {Key::kKeypad1, kLeft | kDown}, {Key::kKeypad2, kDown},        {Key::kKeypad3, kDown | kRight},
-          {Key::kKeypad4, kLeft},         {Key::kKeypad5, kNoArrow},      {Key::kKeypad6, kRight},
-          {Key::kKeypad7, kLeft | kUp},   {Key::kKeypad8, kUp},           {Key::kKeypad9, kUp | kRight},
-          {Key::kKeypadAdd, kLeft | kRight}, {Key::kKeypadDivide, kDown | kUp}};
+          {Key::kKeypad1, kLeft | kDown},   {Key::kKeypad2, kDown},
+          {Key::kKeypad3, kDown | kRight},  {Key::kKeypad4, kLeft},
+          {Key::kKeypad5, kNoArrow},        {Key::kKeypad6, kRight},
+          {Key::kKeypad7, kLeft | kUp},     {Key::kKeypad8, kUp},
+          {Key::kKeypad9, kUp | kRight},    {Key::kKeypadAdd, kLeft | kRight},
+          {Key::kKeypadDivide, kDown | kUp}};
       buffer.PutStep(kMasks.at(key), ctrl);
     }
     SetShownSteps(buffer.steps);
@@ -161,40 +164,40 @@ class Model {
 };
 
 void ExpectSame(ChartDocument& document_, const Model& model, const char* what) {
-    SCOPED_TRACE(what);
-    const Chart& chart = document_.chart();
-    ASSERT_EQ(chart.chart_lines, model.chart.lines);
-    ASSERT_EQ(chart.measure.steps, model.chart.steps);
-    ASSERT_EQ(chart.measure.measure_no, model.chart.number);
-    ASSERT_EQ(document_.ShowsCommittedMeasure(), model.shown != 0);
-    ASSERT_EQ(document_.shown_measure().measure_no, model.ShownNumber());
-    ASSERT_EQ(document_.shown_measure().steps, model.ShownSteps());
-    ASSERT_EQ(document_.unsaved(), model.unsaved());
-    const std::string path = document_.journal()->path();
-    const JournalState replayed = ReadJournal(testing::TempFolder::Read(path), path).state;
-    ASSERT_EQ(replayed.chart.chart_lines, model.chart.lines);
-    ASSERT_EQ(replayed.chart.measure.steps, model.chart.steps);
-    ASSERT_EQ(replayed.chart.measure.measure_no, model.chart.number);
-    ASSERT_EQ(replayed.unsaved, model.unsaved());
+  SCOPED_TRACE(what);
+  const Chart& chart = document_.chart();
+  ASSERT_EQ(chart.chart_lines, model.chart.lines);
+  ASSERT_EQ(chart.measure.steps, model.chart.steps);
+  ASSERT_EQ(chart.measure.measure_no, model.chart.number);
+  ASSERT_EQ(document_.ShowsCommittedMeasure(), model.shown != 0);
+  ASSERT_EQ(document_.shown_measure().measure_no, model.ShownNumber());
+  ASSERT_EQ(document_.shown_measure().steps, model.ShownSteps());
+  ASSERT_EQ(document_.unsaved(), model.unsaved());
+  const std::string path = document_.journal()->path();
+  const JournalState replayed = ReadJournal(testing::TempFolder::Read(path), path).state;
+  ASSERT_EQ(replayed.chart.chart_lines, model.chart.lines);
+  ASSERT_EQ(replayed.chart.measure.steps, model.chart.steps);
+  ASSERT_EQ(replayed.chart.measure.measure_no, model.chart.number);
+  ASSERT_EQ(replayed.unsaved, model.unsaved());
 }
 
 TEST(EditProperty, RandomKeysMatchTheModelAndUndoAndRedoWalkTheWholeWay) {
   testing::TempFolder temp_;
   const std::string hand_made = temp_.PathOf("hand-made.txt");
   testing::TempFolder::Write(hand_made, kHandMade);
-  const std::vector<Key> keys = {
-      Key::kKeypad1, Key::kKeypad2, Key::kKeypad3, Key::kKeypad4,   Key::kKeypad5,
-      Key::kKeypad6, Key::kKeypad7, Key::kKeypad8, Key::kKeypad9,   Key::kKeypadAdd,
-      Key::kKeypadDivide, Key::kKeypad0, Key::kSpace, Key::kUp,     Key::kDown,
-      Key::kDelete,  Key::kEnter,   Key::kEnter,   Key::kBackspace, Key::kPageUp,
-      Key::kPageUp,  Key::kPageDown, Key::kHome,   Key::kEnd,       Key::kLetterZ,
-      Key::kLetterZ, Key::kLetterY};
+  const std::vector<Key> keys = {Key::kKeypad1, Key::kKeypad2,   Key::kKeypad3,      Key::kKeypad4,
+                                 Key::kKeypad5, Key::kKeypad6,   Key::kKeypad7,      Key::kKeypad8,
+                                 Key::kKeypad9, Key::kKeypadAdd, Key::kKeypadDivide, Key::kKeypad0,
+                                 Key::kSpace,   Key::kUp,        Key::kDown,         Key::kDelete,
+                                 Key::kEnter,   Key::kEnter,     Key::kBackspace,    Key::kPageUp,
+                                 Key::kPageUp,  Key::kPageDown,  Key::kHome,         Key::kEnd,
+                                 Key::kLetterZ, Key::kLetterZ,   Key::kLetterY};
   for (unsigned seed = 1; seed <= 12; ++seed) {
     SCOPED_TRACE(::testing::Message() << "seed " << seed);
     Chart chart;
     ChartDocument document_(chart);
-    document_.AttachJournal(
-        ChartJournal::Create(temp_.PathOf("state" + std::to_string(seed)), document_.CurrentState()));
+    document_.AttachJournal(ChartJournal::Create(temp_.PathOf("state" + std::to_string(seed)),
+                                                 document_.CurrentState()));
     Model model;
     const Model start = model;
     std::mt19937 random(seed);
@@ -228,22 +231,46 @@ TEST(EditProperty, RandomKeysMatchTheModelAndUndoAndRedoWalkTheWholeWay) {
         document_.New();
         model.Load({});
       } else {
-        const Key key = keys[std::uniform_int_distribution<std::size_t>(0, keys.size() - 1)(random)];
+        const Key key =
+            keys[std::uniform_int_distribution<std::size_t>(0, keys.size() - 1)(random)];
         const bool ctrl = key == Key::kLetterZ || key == Key::kLetterY ||
                           std::uniform_int_distribution<int>(0, 3)(random) == 0;
-        const bool shift = key == Key::kLetterZ && std::uniform_int_distribution<int>(0, 2)(random) == 0;
+        const bool shift =
+            key == Key::kLetterZ && std::uniform_int_distribution<int>(0, 2)(random) == 0;
         testing::PressKey(document_, key, {ctrl, shift});
         switch (key) {
-          case Key::kEnter: model.Enter(); break;
-          case Key::kBackspace: model.Backspace(); break;
-          case Key::kPageUp: if (model.ShownNumber() > 1) model.Show(model.ShownNumber() - 1); break;
-          case Key::kPageDown: if (model.shown != 0) model.Show(model.shown + 1); break;
-          case Key::kHome: model.Show(1); break;
-          case Key::kEnd: model.Show(0); break;
-          case Key::kLetterZ: shift ? model.Redo() : model.Undo(); break;
-          case Key::kLetterY: model.Redo(); break;
-          case Key::kKeypad0: case Key::kSpace: case Key::kUp: case Key::kDown: break;
-          default: model.Step(key, ctrl, cursor); break;
+          case Key::kEnter:
+            model.Enter();
+            break;
+          case Key::kBackspace:
+            model.Backspace();
+            break;
+          case Key::kPageUp:
+            if (model.ShownNumber() > 1) model.Show(model.ShownNumber() - 1);
+            break;
+          case Key::kPageDown:
+            if (model.shown != 0) model.Show(model.shown + 1);
+            break;
+          case Key::kHome:
+            model.Show(1);
+            break;
+          case Key::kEnd:
+            model.Show(0);
+            break;
+          case Key::kLetterZ:
+            shift ? model.Redo() : model.Undo();
+            break;
+          case Key::kLetterY:
+            model.Redo();
+            break;
+          case Key::kKeypad0:
+          case Key::kSpace:
+          case Key::kUp:
+          case Key::kDown:
+            break;
+          default:
+            model.Step(key, ctrl, cursor);
+            break;
         }
       }
       ASSERT_NO_FATAL_FAILURE(ExpectSame(document_, model, "after a key"));

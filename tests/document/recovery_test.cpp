@@ -4,7 +4,11 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 
 #include <filesystem>
 #include <functional>
@@ -205,7 +209,9 @@ TEST_F(RecoveryTest, JournalsWithNothingUnsavedGoWithoutAQuestion) {
   EXPECT_FALSE(fs::exists(emptied));
 }
 
-TEST_F(RecoveryTest, AJournalOfANewerFormatIsLeftAloneAndNamedInAnErrorBox) {
+// Set aside under its own name for the editor that can read it, and named once: the next start
+// does not see it again.
+TEST_F(RecoveryTest, AJournalOfANewerFormatIsSetAsideAndNamedInAnErrorBoxOnce) {
   LeaveWork(SomeChart, 1'000'000);
   const std::string path = Folder() + "/journal-newer.journal";
   TempFolder::Write(path, testing::JournalHeaderOfVersion(kJournalVersion + 1));
@@ -216,10 +222,16 @@ TEST_F(RecoveryTest, AJournalOfANewerFormatIsLeftAloneAndNamedInAnErrorBox) {
   ASSERT_EQ(run.prompts.errors.size(), 1u);
   EXPECT_NE(run.prompts.errors[0].find(path), std::string::npos);
   EXPECT_NE(run.prompts.errors[0].find("新しい版"), std::string::npos);
-  EXPECT_TRUE(fs::exists(path));
+  EXPECT_NE(run.prompts.errors[0].find(path + ".newer という名前で残しました"), std::string::npos);
+  EXPECT_FALSE(fs::exists(path));
+  EXPECT_EQ(TempFolder::Read(path + ".newer"),
+            testing::JournalHeaderOfVersion(kJournalVersion + 1));
   // The older work that this editor can read is still offered.
   EXPECT_EQ(run.prompts.questions, 1);
   EXPECT_EQ(StateText(run.document.CurrentState()), StateText(final_state_));
+
+  EditorRun next(Folder(), true);
+  EXPECT_TRUE(next.prompts.errors.empty());
 }
 
 TEST_F(RecoveryTest, DamageInTheMiddleRestoresWhatCameBeforeItAndSaysSo) {
@@ -258,6 +270,25 @@ TEST_F(RecoveryTest, AFolderThatCannotBeWrittenIsSaidOnceAndEditingGoesOn) {
   run.Keys({Key::kKeypad8, Key::kEnter});
   EXPECT_EQ(run.chart.chart_lines.size(), 1u);
   EXPECT_FALSE(run.document.TakeJournalFailure().has_value());
+}
+
+// Another process holding the folder's lock for ever (`flock .lock sleep 600`) costs the start
+// two seconds: no question then, but a journal of its own and a message that says why.
+TEST_F(RecoveryTest, AFolderLockHeldElsewhereDelaysTheStartOnlyBriefly) {
+  LeaveWork(SomeChart);
+  const int held = open((Folder() + "/.lock").c_str(), O_RDWR | O_CREAT, 0600);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
+  const auto started = std::chrono::steady_clock::now();
+  EditorRun run(Folder(), true);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, kFolderLockWait + std::chrono::seconds(1));
+  close(held);
+  EXPECT_EQ(run.prompts.questions, 0);
+  ASSERT_EQ(run.prompts.errors.size(), 1u);
+  EXPECT_NE(run.prompts.errors[0].find("次に起動したときに探します"), std::string::npos);
+  ASSERT_NE(run.document.journal(), nullptr);
+  // The work left is still there for the next start.
+  EditorRun next(Folder(), true);
+  EXPECT_EQ(next.prompts.questions, 1);
 }
 
 TEST_F(RecoveryTest, ARunningEditorsWorkIsNotOffered) {

@@ -100,7 +100,7 @@ TEST_F(UndoTest, BackspaceOnMeasureOneTakesEveryLineAndUndoBringsThemBack) {
 
 TEST_F(UndoTest, UndoShowsTheChangedMeasureWithTheCursorBeforeAndRedoAfter) {
   Keys({Key::kKeypad4, Key::kEnter, Key::kDown, Key::kDown, Key::kKeypad8});  // #002 row 5
-  Keys({Key::kHome, Key::kDown, Key::kKeypad6, Key::kEnd});  // #001 row 3
+  Keys({Key::kHome, Key::kDown, Key::kKeypad6, Key::kEnd});                   // #001 row 3
   PressKey(document_, Key::kLetterZ, kCtrl);
   EXPECT_EQ(document_.shown_measure().measure_no, 1);
   EXPECT_EQ(document_.shown_measure().cursor_row, 3);

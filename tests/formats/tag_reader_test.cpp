@@ -114,6 +114,9 @@ INSTANTIATE_TEST_SUITE_P(
                           "ﾌｧｲﾙ /songs/s.sm の 3 行目: ﾀｸﾞの外に余分な文字「桜」があります"},
                       Bad{"StrayControlByte", "#A:1;\x01", true,
                           "ﾌｧｲﾙ /songs/s.sm の 1 行目: ﾀｸﾞの外に余分な文字 (0x01) があります"},
+                      // What a write in place interrupted half way leaves: the NUL in front.
+                      Bad{"WriteInPlaceUnfinished", std::string("\0A:1;\r\n#B:2;", 13), true,
+                          "ﾌｧｲﾙ /songs/s.sm の 1 行目: ﾀｸﾞの外に余分な文字 (0x00) があります"},
                       Bad{"StraySemicolon", "#A:1;;", true,
                           "ﾌｧｲﾙ /songs/s.sm の 1 行目: ﾀｸﾞの外に余分な文字「;」があります"},
                       Bad{"MissingSemicolonBeforeTheNextTag", "#TITLE:abc\r\n  #ARTIST:x;", true,

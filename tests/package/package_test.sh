@@ -43,6 +43,11 @@ elapsed "lintian"
 apt-get install --simulate --quiet=2 "$deb" >/dev/null 2>"$scratch/apt.err" ||
   fail "apt-get install --simulate"$'\n'"$(cat "$scratch/apt.err")"
 elapsed "apt-get install --simulate"
+# The sound's decoding libraries are among them.
+depends="$(dpkg-deb -f "$deb" Depends)"
+for library in libsndfile1 libsamplerate0; do
+  [[ ",$depends," =~ [,\ ]$library[\ ,] ]] || fail "the package does not depend on $library: $depends"
+done
 
 tree="$scratch/tree"
 dpkg-deb -x "$deb" "$tree"

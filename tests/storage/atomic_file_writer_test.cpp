@@ -13,9 +13,9 @@
 #include <set>
 
 #include "model/chart.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/scripted_save_dialog.h"
 #include "tests/support/temp_folder.h"
-#include "tests/support/file_size_limit.h"
 
 namespace quillforge {
 namespace {

@@ -31,22 +31,28 @@ TEST_P(ChartFileReaderGood, KeepsEachLineAsItStands) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, ChartFileReaderGood,
-    ::testing::Values(
-        GoodText{"Empty", "", {}},
-        GoodText{"CrLf", "#001:4000\r\n#002:82000000\r\n", {"#001:4000", "#002:82000000"}},
-        GoodText{"LfAndMixed", "#001:4000\n#002:0000\r\n#003:0000\n",
-                 {"#001:4000", "#002:0000", "#003:0000"}},
-        GoodText{"LastLineWithoutEnd", "#001:4000\r\n#002:0900000000000000",
-                 {"#001:4000", "#002:0900000000000000"}},
-        GoodText{"EmptyLinesSkipped", "\r\n\n#001:4000\r\n\r\n\n#002:0000\n\n",
-                 {"#001:4000", "#002:0000"}},
-        GoodText{"ByteOrderMark", "\xEF\xBB\xBF#001:4000\r\n", {"#001:4000"}},
-        GoodText{"EitherCaseAndEveryDigit", "#001:ABCDEF09\r\n#002:abcdef0123456789\r\n",
-                 {"#001:ABCDEF09", "#002:abcdef0123456789"}},
-        GoodText{"NumbersAsWritten", "#1:0000\r\n#0000000002:0000\r\n#2147483647:0000\r\n",
-                 {"#1:0000", "#0000000002:0000", "#2147483647:0000"}},
-        GoodText{"DuplicatesAndGapsKept", "#003:1000\r\n#001:2000\r\n#001:4000\r\n",
-                 {"#003:1000", "#001:2000", "#001:4000"}}),
+    ::testing::Values(GoodText{"Empty", "", {}},
+                      GoodText{
+                          "CrLf", "#001:4000\r\n#002:82000000\r\n", {"#001:4000", "#002:82000000"}},
+                      GoodText{"LfAndMixed",
+                               "#001:4000\n#002:0000\r\n#003:0000\n",
+                               {"#001:4000", "#002:0000", "#003:0000"}},
+                      GoodText{"LastLineWithoutEnd",
+                               "#001:4000\r\n#002:0900000000000000",
+                               {"#001:4000", "#002:0900000000000000"}},
+                      GoodText{"EmptyLinesSkipped",
+                               "\r\n\n#001:4000\r\n\r\n\n#002:0000\n\n",
+                               {"#001:4000", "#002:0000"}},
+                      GoodText{"ByteOrderMark", "\xEF\xBB\xBF#001:4000\r\n", {"#001:4000"}},
+                      GoodText{"EitherCaseAndEveryDigit",
+                               "#001:ABCDEF09\r\n#002:abcdef0123456789\r\n",
+                               {"#001:ABCDEF09", "#002:abcdef0123456789"}},
+                      GoodText{"NumbersAsWritten",
+                               "#1:0000\r\n#0000000002:0000\r\n#2147483647:0000\r\n",
+                               {"#1:0000", "#0000000002:0000", "#2147483647:0000"}},
+                      GoodText{"DuplicatesAndGapsKept",
+                               "#003:1000\r\n#001:2000\r\n#001:4000\r\n",
+                               {"#003:1000", "#001:2000", "#001:4000"}}),
     [](const auto& info) { return info.param.name; });
 
 struct BadText {
@@ -63,9 +69,9 @@ TEST_P(ChartFileReaderBad, NamesTheFileTheLineAndTheFault) {
     ParseChartFileText(GetParam().text, "/charts/c.vlk");
     ADD_FAILURE() << "accepted";
   } catch (const ChartFileError& error) {
-    EXPECT_EQ(std::string(error.what()), "ﾌｧｲﾙ /charts/c.vlk の " +
-                                             std::to_string(GetParam().line) + " 行目: " +
-                                             GetParam().fault);
+    EXPECT_EQ(
+        std::string(error.what()),
+        "ﾌｧｲﾙ /charts/c.vlk の " + std::to_string(GetParam().line) + " 行目: " + GetParam().fault);
   }
 }
 
@@ -89,8 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadText{"FarTooLarge", "#99999999999999999999999:4000\n", 1, kRange},
         BadText{"NoColon", "#0014000\n", 1, kNoColon},
         BadText{"SpaceBeforeColon", "#001 :4000\n", 1, kNoColon},
-        BadText{"NoSteps", "#001:\n", 1, kCount},
-        BadText{"ThreeSteps", "#001:400\n", 1, kCount},
+        BadText{"NoSteps", "#001:\n", 1, kCount}, BadText{"ThreeSteps", "#001:400\n", 1, kCount},
         BadText{"SeventeenSteps", "#001:00000000000000000\n", 1, kCount},
         BadText{"NotHex", "#001:40g0\n", 1, kChar},
         BadText{"NotHexAndWrongCount", "#001:4x\n", 1, kChar},
@@ -120,8 +125,11 @@ TEST_F(ChartFileReaderFiles, ReadsAFileAndNamesItByItsFullPathInFaults) {
 
   testing::TempFolder::Write(temp_.PathOf("bad.vlk"), "#001:4000\r\nxyz\r\n");
   const std::string full = temp_.PathOf("bad.vlk");
+  const std::filesystem::path here = std::filesystem::current_path();
   std::filesystem::current_path(temp_.path());
   EXPECT_EQ(Refusal("bad.vlk"), "ﾌｧｲﾙ " + full + " の 2 行目: " + kNoHash);
+  // The folder goes with the test; later tests need a working folder that exists.
+  std::filesystem::current_path(here);
 }
 
 TEST_F(ChartFileReaderFiles, RefusesWhatCannotBeReadWithTheOpenError) {

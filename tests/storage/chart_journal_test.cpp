@@ -13,9 +13,9 @@
 #include <filesystem>
 #include <random>
 
+#include "tests/support/file_size_limit.h"
 #include "tests/support/journal_state_text.h"
 #include "tests/support/temp_folder.h"
-#include "tests/support/file_size_limit.h"
 
 namespace quillforge {
 namespace {
@@ -197,22 +197,22 @@ class OtherEditor {
 TEST_F(ChartJournalTest, TwoEditorsAtOnceKeepTheirJournalsApart) {
   OtherEditor other(Folder());
   ASSERT_FALSE(other.path().empty());
-  EXPECT_TRUE(ClaimOrphanJournals(Folder()).empty());
+  EXPECT_TRUE(ClaimOrphanJournals(Folder()).orphans.empty());
 
   const auto ours = ChartJournal::Create(Folder(), JournalState{});
   ours->RecordMeasure(WithArrows());
   EXPECT_NE(ours->path(), other.path());
-  EXPECT_TRUE(ClaimOrphanJournals(Folder()).empty());
+  EXPECT_TRUE(ClaimOrphanJournals(Folder()).orphans.empty());
 
   other.Kill();
-  const std::vector<OrphanJournal> orphans = ClaimOrphanJournals(Folder());
+  const std::vector<OrphanJournal> orphans = ClaimOrphanJournals(Folder()).orphans;
   ASSERT_EQ(orphans.size(), 1u);
   EXPECT_EQ(orphans[0].file.path(), other.path());
   const JournalReading reading = ReadJournal(orphans[0].file.ReadAll(), other.path());
   EXPECT_EQ(reading.state.chart.chart_lines, ChartLines{"#001:1c000000"});
   EXPECT_TRUE(reading.state.HoldsUnsavedWork());
   // Claimed: a third editor starting now does not see it either.
-  EXPECT_TRUE(ClaimOrphanJournals(Folder()).empty());
+  EXPECT_TRUE(ClaimOrphanJournals(Folder()).orphans.empty());
 }
 
 using testing::FileSizeLimit;
@@ -245,6 +245,7 @@ TEST_F(ChartJournalTest, AJournalThatCannotBeWrittenSaysSoOnceAndTheStateGoesOn)
   EXPECT_EQ(StateText(reading.state), StateText(before));
 }
 
+// A file where the folder should be is named as what it is, not as a missing folder.
 TEST_F(ChartJournalTest, AFolderThatCannotBeMadeFailsWithTheUsersMessage) {
   testing::TempFolder::Write(temp_.PathOf("file"), "x");
   const std::string folder = temp_.PathOf("file/quillforge");
@@ -254,7 +255,8 @@ TEST_F(ChartJournalTest, AFolderThatCannotBeMadeFailsWithTheUsersMessage) {
   } catch (const JournalError& error) {
     EXPECT_EQ(std::string(error.what()),
               "復元用の記録 " + folder +
-                  " に書き込めません (ﾌｫﾙﾀﾞがありません).\n編集はこのまま続けられますが, "
+                  " に書き込めません (ﾌｫﾙﾀﾞの代わりにﾌｧｲﾙがあります).\n"
+                  "編集はこのまま続けられますが, "
                   "異常終了したときは保存していない脚譜を復元できません");
   }
 }

@@ -17,8 +17,9 @@
 #include <functional>
 
 #include "storage/atomic_file_writer.h"
-#include "tests/support/temp_folder.h"
+#include "storage/chart_file_reader.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/temp_folder.h"
 
 namespace quillforge {
 namespace {
@@ -98,6 +99,56 @@ std::string AccessList() {
   put16(0x10), put16(4), put32(kNoId);    // the mask
   put16(0x20), put16(0), put32(kNoId);    // others
   return list;
+}
+
+// A write in place killed after each of its steps, on a file with a second hard link: what is
+// left is the old chart, the new one, or a file the reader refuses, on both links; never the
+// new lines followed by the old file's tail.
+using Step = AtomicFileWriter::InPlaceStep;
+Step kill_after;
+
+TEST(FileIdentityCases, AWriteInPlaceKilledAtAnyStepLeavesNoMixedFileThatReads) {
+  const std::string longer_old = kOld + "#003:1000\r\n#004:2000\r\n#005:1000\r\n";
+  const struct {
+    Step step;
+    const char* left;  // "old", "new" or "refused"
+  } steps[] = {
+      {Step::kReserved, "old"}, {Step::kMarked, "refused"}, {Step::kRestWritten, "refused"},
+      {Step::kCut, "refused"},  {Step::kDone, "new"},
+  };
+  for (const std::string& old_text : {kOld, longer_old}) {
+    for (const auto& [step, left] : steps) {
+      SCOPED_TRACE(::testing::Message() << "old " << old_text.size() << " bytes, killed after step "
+                                        << static_cast<int>(step));
+      TempFolder folder;
+      const std::string path = folder.PathOf("chart.txt");
+      TempFolder::Write(path, old_text);
+      fs::create_hard_link(path, folder.PathOf("other-link.txt"));
+      kill_after = step;
+      const pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        AtomicFileWriter([](Step done) {
+          if (done == kill_after) raise(SIGKILL);
+        }).WriteText(path, kNew);
+        _exit(0);
+      }
+      int status = 0;
+      ASSERT_EQ(waitpid(child, &status, 0), child);
+      ASSERT_TRUE(WIFSIGNALED(status));
+      const std::string bytes = TempFolder::Read(path);
+      EXPECT_EQ(TempFolder::Read(folder.PathOf("other-link.txt")), bytes);
+      if (std::string(left) == "old") {
+        EXPECT_EQ(bytes, old_text);
+      } else if (std::string(left) == "new") {
+        EXPECT_EQ(bytes, kNew);
+      } else {
+        ASSERT_FALSE(bytes.empty());
+        EXPECT_EQ(bytes[0], '\0');
+        EXPECT_THROW(ReadChartFile(path), ChartFileError);
+      }
+    }
+  }
 }
 
 TEST(FileIdentityCases, WhereARenameWouldChangeTheFileItIsWrittenInPlace) {

@@ -28,8 +28,9 @@ TEST(FilePathsTest, FolderOf) {
 }
 
 TEST(FilePathsTest, AbsolutePathKeepsLinksAndNames) {
-  const std::string here = std::filesystem::current_path().string();
-  EXPECT_EQ(AbsolutePath("chart.txt"), here + "/chart.txt");
+  TempFolder folder;
+  ASSERT_EQ(chdir(folder.path().c_str()), 0);
+  EXPECT_EQ(AbsolutePath("chart.txt"), folder.PathOf("chart.txt"));
   EXPECT_EQ(AbsolutePath("/a/../b.txt"), "/a/../b.txt");
 }
 
@@ -103,8 +104,8 @@ TEST(TextFileReaderTest, UserFileUnderItsLimitOrTheUsersMessage) {
 TEST(SystemErrorTextTest, OneWordingPerErrorAndTheNumberElse) {
   EXPECT_EQ(SystemErrorReason(ENOSPC), "ﾃﾞｨｽｸがいっぱいです");
   EXPECT_EQ(SystemErrorReason(EDQUOT), SystemErrorReason(ENOSPC));
-  EXPECT_EQ(SystemErrorReason(EACCES), "書き込みが許されていません");
-  EXPECT_EQ(SystemErrorReason(ENOTDIR), "ﾌｫﾙﾀﾞがありません");
+  EXPECT_EQ(SystemErrorReason(EACCES), "許可がありません");
+  EXPECT_EQ(SystemErrorReason(ENOTDIR), "ﾌｫﾙﾀﾞの代わりにﾌｧｲﾙがあります");
   EXPECT_EQ(SystemErrorReason(EXDEV), "ｴﾗｰ番号 " + std::to_string(EXDEV));
   EXPECT_EQ(SystemErrorReason(0x7FFF), "ｴﾗｰ番号 32767");
 }

@@ -113,6 +113,26 @@ TEST(JournalRecordTest, EveryKindOfChangeReplaysToTheStateItLeft) {
          AppendMeasureRecord(out, Measure(1, 1, {{1, kDown}}));
        },
        State({}, Measure(1, 1, {{1, kDown}}), "/charts/e.txt", true)},
+      {"a revision in the middle, an insertion and the measure unchanged",
+       [](std::string& out) {
+         const ChartLines lines = {"#001:4000", "#002:2000", "#004:1000"};
+         AppendOpenRecord(out, "/charts/g.txt", Chart{Measure(5, 1), lines});
+         const ChartLines revised = {"#002:a000"};
+         AppendChangeRecord(out, {1, 1, revised}, nullptr, true);
+         const ChartLines inserted = {"#003:0000"};
+         AppendChangeRecord(out, {2, 0, inserted}, nullptr, true);
+       },
+       State({"#001:4000", "#002:a000", "#003:0000", "#004:1000"}, Measure(5, 1), "/charts/g.txt",
+             true)},
+      {"an undo back to what was saved is clean again",
+       [](std::string& out) {
+         AppendCommitRecord(out, "#001:4000", Measure(2, 1));
+         AppendSavedRecord(out, "/charts/h.txt");
+         AppendChangeRecord(out, {0, 1, {}}, nullptr, true);
+         const ChartLines back = {"#001:4000"};
+         AppendChangeRecord(out, {0, 0, back}, &kArrows, false);
+       },
+       State({"#001:4000"}, kArrows, "/charts/h.txt", false)},
       {"a snapshot of restored work",
        [](std::string& out) {
          AppendSnapshotRecord(out, State({"#001:4000"}, kArrows, "/charts/f.txt", true));
@@ -190,6 +210,59 @@ TEST(JournalRecordTest, ABadChecksumInTheMiddleStopsTheReplayThere) {
   }
 }
 
+// A flipped bit in a record's size is damage wherever the record stands, the last one included:
+// the size is written before the body, so a record cut short never has its whole body and a
+// wrong size. Valid records after it must not be taken for an unfinished write.
+TEST(JournalRecordTest, AFlippedBitInAnyRecordsSizeIsDamageNotAnUnfinishedWrite) {
+  const History history = SomeHistory();
+  std::string header;
+  AppendJournalHeader(header);
+  for (std::size_t record = 0; record < history.ends.size(); ++record) {
+    const std::size_t start = record == 0 ? header.size() : history.ends[record - 1];
+    const std::string before = StateText(record == 0 ? JournalState{} : history.states[record - 1]);
+    for (int bit = 0; bit < 32; ++bit) {
+      SCOPED_TRACE(::testing::Message() << "record " << record << ", bit " << bit);
+      std::string bytes = history.bytes;
+      const std::size_t at = start + static_cast<std::size_t>(bit / 8);
+      bytes[at] = static_cast<char>(bytes[at] ^ (1 << (bit % 8)));
+      const JournalReading reading = ReadJournal(bytes, "j");
+      EXPECT_TRUE(reading.damaged);
+      EXPECT_FALSE(reading.torn);
+      EXPECT_EQ(StateText(reading.state), before);
+    }
+  }
+}
+
+// Whatever follows the last record that is neither zeros nor the beginning of a record is
+// damage: the state is the whole journal's, and the file is kept rather than trusted.
+TEST(JournalRecordTest, GarbageAfterTheLastRecordIsDamage) {
+  const History history = SomeHistory();
+  std::string random(1 << 20, '\0');
+  std::uint32_t seed = 12345;
+  for (char& c : random) {
+    seed = seed * 1664525u + 1013904223u;
+    c = static_cast<char>(seed >> 24);
+  }
+  std::string last_record_again = history.bytes.substr(history.ends[history.ends.size() - 2]);
+  const std::vector<std::pair<const char*, std::string>> tails = {
+      {"a chart file", "#001:4000\r\n#002:2000\r\n"},
+      {"a megabyte of noise", random},
+      {"0xFF bytes", std::string(100, '\xFF')},
+      {"a size of 2^31 and text", std::string("\0\0\0\x80", 4) + "some words of text"},
+      {"a size past the end, then a whole record",
+       std::string("\xFF\xFF\0\0\x06", 5) + last_record_again},
+      {"a record's size and kind, then one byte no record holds",
+       std::string("\x1d\0\0\0\x06\x42", 6)},
+  };
+  for (const auto& [name, tail] : tails) {
+    SCOPED_TRACE(name);
+    const JournalReading reading = ReadJournal(history.bytes + tail, "j");
+    EXPECT_TRUE(reading.damaged);
+    EXPECT_FALSE(reading.torn);
+    EXPECT_EQ(StateText(reading.state), StateText(history.states.back()));
+  }
+}
+
 // Whatever single byte is damaged, the replay gives the state after some whole records and says
 // that something was left out.
 TEST(JournalRecordTest, AnyDamagedByteGivesAnEarlierStateAndSaysSo) {
@@ -223,6 +296,15 @@ TEST(JournalRecordTest, ARecordThatMeansNothingIsDamage) {
       {"a cursor row outside the measure",
        [](std::string& out) { AppendMeasureRecord(out, Measure(1, 17)); }},
       {"measure 0", [](std::string& out) { AppendMeasureRecord(out, Measure(0, 1)); }},
+      {"a change past the end of the lines",
+       [](std::string& out) { AppendChangeRecord(out, {1, 0, {}}, nullptr, true); }},
+      {"a change that erases more lines than there are",
+       [](std::string& out) { AppendChangeRecord(out, {0, 1, {}}, nullptr, true); }},
+      {"a change with a line that is not a chart line",
+       [](std::string& out) {
+         const ChartLines bad = {"#001:400"};
+         AppendChangeRecord(out, {0, 0, bad}, nullptr, true);
+       }},
       {"three arrows beyond a hex digit",
        [](std::string& out) {
          AppendMeasureRecord(out, Measure(1, 1, {{2, 16}}));
@@ -239,6 +321,17 @@ TEST(JournalRecordTest, ARecordThatMeansNothingIsDamage) {
     EXPECT_TRUE(reading.damaged);
     EXPECT_EQ(StateText(reading.state), StateText(State({}, kArrows, "", true)));
   }
+}
+
+// Version 2 added the change record; a journal an editor of version 1 left is read as before.
+TEST(JournalRecordTest, AJournalOfTheFormerVersionIsStillRead) {
+  std::string former = testing::JournalHeaderOfVersion(1);
+  AppendSnapshotRecord(former, JournalState{});
+  AppendCommitRecord(former, "#001:4000", kArrows);
+  const JournalReading reading = ReadJournal(former, "j");
+  EXPECT_EQ(StateText(reading.state), StateText(State({"#001:4000"}, kArrows, "", true)));
+  EXPECT_FALSE(reading.damaged);
+  EXPECT_TRUE(StartsWithWholeSnapshot(former));
 }
 
 TEST(JournalRecordTest, AJournalOfANewerFormatIsRefusedWithAMessage) {

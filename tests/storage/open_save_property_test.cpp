@@ -34,9 +34,9 @@ Chart Open(const std::string& text) {
 
 // One random editing step of the kinds the keys and the buttons make, saves included.
 void RandomStep(Chart& chart, std::mt19937& random) {
-  constexpr StepMask kPlaced[] = {kLeft,        kDown,        kUp,          kRight,
-                                  kLeft | kUp,  kUp | kRight, kLeft | kDown, kDown | kRight,
-                                  kLeft | kRight, kDown | kUp, kNoArrow};
+  constexpr StepMask kPlaced[] = {kLeft,          kDown,        kUp,           kRight,
+                                  kLeft | kUp,    kUp | kRight, kLeft | kDown, kDown | kRight,
+                                  kLeft | kRight, kDown | kUp,  kNoArrow};
   MeasureBuffer& measure = chart.measure;
   switch (random() % 12) {
     case 0:

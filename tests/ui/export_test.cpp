@@ -237,6 +237,20 @@ TEST_F(ExportTest, AskedWhatReplacingWouldLoseCancelWritesNothingAndOkReplaces) 
   }
 }
 
+// The proposal is made from the chart's own bytes: a chart named in Latin-1 exports, with the
+// proposal confirmed unchanged, beside itself under the same stem, not under a name of "\ufffd".
+TEST_F(ExportTest, TheProposalForAChartWhoseNameIsNotUtf8KeepsItsBytes) {
+  const std::string chart_path = folder.PathOf("caf\xe9.vlk");
+  testing::TempFolder::Write(chart_path, "#001:4000\r\n");
+  window->OpenStartFile(chart_path);
+  modals.Then([](QWidget* modal) {
+    QTest::keyClick(modal->findChild<QLineEdit*>("fileNameEdit"), Qt::Key_Return);
+  });
+  modals.Then([](QWidget* modal) { ClickButton(modal, "OK"); });
+  CtrlE();
+  EXPECT_EQ(folder.Names(), (std::set<std::string>{"caf\xe9.sm", "caf\xe9.vlk"}));
+}
+
 TEST_F(ExportTest, ACancelledDialogWritesNothing) {
   modals.Then([](QWidget* modal) { QMetaObject::invokeMethod(modal, "reject"); });
   CtrlE();

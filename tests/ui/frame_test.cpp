@@ -184,6 +184,49 @@ TEST_F(FrameTest, LabelFollowsTheMeasureNumberInBothModes) {
   EXPECT_EQ(label(9, false), nine);
 }
 
+// A committed measure on show has its label on navy where the measure in progress has black; the
+// glyphs stay white and in place, and the grid shows that measure's arrows.
+TEST_F(FrameTest, LabelOfACommittedMeasureIsOnNavyAndTheMeasureInProgressLooksAsBefore) {
+  constexpr QRgb kBlack = qRgb(0, 0, 0);
+  constexpr QRgb kNavy = qRgb(0, 0, 128);
+  constexpr QRgb kWhite = qRgb(255, 255, 255);
+  const auto frame = [this] { return window->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+  chart.measure.measure_no = 2;
+  const QImage in_progress = frame();
+  // The same number, 2, now a committed measure below the measure in progress 3.
+  chart.chart_lines = {"#001:0000", "#002:1000"};
+  chart.measure.measure_no = 3;
+  window->document().Show(2);
+  const QImage committed = frame();
+  ExpectedFrame expected;
+  expected.Arrow(0, 1);
+  expected.Cursor(1);
+  EXPECT_TRUE(MatchesOutsideLabel(committed, expected.image));
+  // The text cell turns navy; the background around it, black in places too, stays.
+  int navy = 0;
+  int white = 0;
+  for (int y = bg::kLabelBox.top; y < bg::kLabelBox.bottom; ++y) {
+    for (int x = bg::kLabelBox.left; x < bg::kLabelBox.right; ++x) {
+      const QRgb before = in_progress.pixel(x, y);
+      const QRgb after = committed.pixel(x, y);
+      EXPECT_NE(before, kNavy) << "at " << x << ", " << y;
+      if (before == kWhite) {
+        ++white;
+        EXPECT_EQ(after, kWhite) << "at " << x << ", " << y;
+      } else if (after == kNavy) {
+        ++navy;
+        EXPECT_EQ(before, kBlack) << "at " << x << ", " << y;
+      }
+    }
+  }
+  EXPECT_GT(navy, 100);
+  EXPECT_GT(white, 10);
+  // Back on the measure in progress the label is as it always was.
+  window->document().Show(3);
+  chart.measure.measure_no = 2;
+  EXPECT_EQ(LabelBox(frame()), LabelBox(in_progress));
+}
+
 TEST_F(FrameTest, PaintRequestRecomposesTheFrame) {
   Show();
   const QImage start = Screen();

@@ -73,6 +73,55 @@ TEST_F(InputTest, CtrlCountsAsHeldAtTheRelease) {
   }
 }
 
+// With NumLock off the keypad's 9, 3, 7 and 1 come as PageUp, PageDown, Home and End flagged
+// keypad: still steps. The main keyboard's ones page; PageUp on measure 1 and PageDown on the
+// measure in progress do nothing. Ctrl+Z undoes, Ctrl+Y and Ctrl+Shift+Z redo, Z alone nothing.
+TEST_F(InputTest, MainPagingKeysPageTheKeypadsStillStepAndCtrlZUndoes) {
+  const struct {
+    int key;
+    StepMask mask;
+  } keypad[] = {{Qt::Key_PageUp, kUp | kRight},
+                {Qt::Key_PageDown, kDown | kRight},
+                {Qt::Key_Home, kLeft | kUp},
+                {Qt::Key_End, kLeft | kDown}};
+  for (const auto& c : keypad) {
+    chart.measure = MeasureBuffer{};
+    Tap(c.key, Qt::KeypadModifier);
+    EXPECT_EQ(chart.measure.step(1), c.mask);
+    EXPECT_FALSE(window->document().ShowsCommittedMeasure());
+  }
+  chart.measure = MeasureBuffer{};
+  Tap(Qt::Key_4, Qt::KeypadModifier);
+  Tap(Qt::Key_Return);
+  Tap(Qt::Key_6, Qt::KeypadModifier);
+  Tap(Qt::Key_Return);
+  const auto shown = [this] { return window->document().shown_measure().measure_no; };
+  Tap(Qt::Key_PageDown);
+  EXPECT_EQ(shown(), 3);
+  EXPECT_FALSE(window->document().ShowsCommittedMeasure());
+  Tap(Qt::Key_PageUp);
+  EXPECT_EQ(shown(), 2);
+  EXPECT_EQ(window->document().shown_measure().step(1), kRight);
+  Tap(Qt::Key_PageUp);
+  Tap(Qt::Key_PageUp);
+  EXPECT_EQ(shown(), 1);
+  Tap(Qt::Key_8, Qt::KeypadModifier);
+  // Up joins the left already on row 1.
+  EXPECT_EQ(chart.chart_lines, (ChartLines{"#001:5000", "#002:8000"}));
+  Tap(Qt::Key_End);
+  EXPECT_EQ(shown(), 3);
+  Tap(Qt::Key_Z);
+  EXPECT_EQ(chart.chart_lines[0], "#001:5000");
+  Tap(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(chart.chart_lines[0], "#001:1000");
+  EXPECT_EQ(shown(), 1);
+  Tap(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(chart.chart_lines[0], "#001:5000");
+  Tap(Qt::Key_Z, Qt::ControlModifier);
+  Tap(Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(chart.chart_lines[0], "#001:5000");
+}
+
 TEST_F(InputTest, AutoRepeatAndReleasesWithoutTheirPressDoNothing) {
   SendKey(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
   SendKey(QEvent::KeyRelease, Qt::Key_8, Qt::KeypadModifier);

@@ -6,12 +6,15 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <filesystem>
 
 #include "document/chart_document.h"
+#include "platform/notice.h"
 #include "tests/support/journal_state_text.h"
 #include "tests/support/press_key.h"
 #include "tests/support/temp_folder.h"
@@ -113,20 +116,18 @@ TEST_F(JournalWindowTest, EveryKeyReleaseIsInTheJournalAtOnce) {
   EXPECT_TRUE(replayed.HoldsUnsavedWork());
 }
 
-TEST_F(JournalWindowTest, AJournalThatStopsWorkingIsReportedOnceAndEditingGoesOn) {
+// The warning comes while the author types, so it takes no key: the keys typed while it is up,
+// presses and releases, all reach the chart through the window the system gives them to.
+TEST_F(JournalWindowTest, AJournalThatStopsWorkingIsReportedOnceAndEveryKeyStillArrives) {
   window->RecoverUnsavedWork(Folder());
   Show();
+  window->activateWindow();
+  QApplication::processEvents();
+  ASSERT_EQ(QGuiApplication::focusWindow(), window->windowHandle());
   const std::string path = window->document().journal()->path();
-  modals.Then([&](QWidget* modal) {
-    auto* box = qobject_cast<QMessageBox*>(modal);
-    ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->icon(), QMessageBox::Critical);
-    EXPECT_EQ(box->text().toStdString(),
-              "復元用の記録 " + path +
-                  " に書き込めません (ﾌｧｲﾙが大きすぎます).\n編集はこのまま続けられますが, "
-                  "異常終了したときは保存していない脚譜を復元できません.");
-    QTest::keyClick(box, Qt::Key_Return);
-  });
+  const auto type = [](int key) {
+    QTest::keyClick(QGuiApplication::focusWindow(), static_cast<Qt::Key>(key), Qt::KeypadModifier);
+  };
   rlimit saved{};
   getrlimit(RLIMIT_FSIZE, &saved);
   const sighandler_t old_handler = signal(SIGXFSZ, SIG_IGN);
@@ -134,13 +135,35 @@ TEST_F(JournalWindowTest, AJournalThatStopsWorkingIsReportedOnceAndEditingGoesOn
   limit.rlim_cur = std::filesystem::file_size(path) + 8;
   setrlimit(RLIMIT_FSIZE, &limit);
   for (int i = 0; i < 10; ++i) {
-    Tap(Qt::Key_8);
-    Tap(Qt::Key_Enter);
+    type(Qt::Key_8);
+    type(Qt::Key_Enter);
+    QApplication::processEvents();
   }
   setrlimit(RLIMIT_FSIZE, &saved);
   signal(SIGXFSZ, old_handler);
-  EXPECT_EQ(modals.opened(), 1);
-  EXPECT_EQ(chart.chart_lines.size(), 10u);
+
+  EXPECT_EQ(modals.opened(), 0);
+  QWidget* notice = platform::VisibleNotice(window.get());
+  ASSERT_NE(notice, nullptr);
+  const QList<QLabel*> labels = notice->findChildren<QLabel*>();
+  EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [&](QLabel* label) {
+    return label->text().toStdString() ==
+           "復元用の記録 " + path +
+               " に書き込めません (ﾌｧｲﾙが大きすぎます).\n編集はこのまま続けられますが, "
+               "異常終了したときは保存していない脚譜を復元できません.";
+  }));
+  EXPECT_EQ(QGuiApplication::focusWindow(), window->windowHandle());
+  EXPECT_FALSE(notice->isActiveWindow());
+  ChartLines typed;
+  for (int measure = 1; measure <= 10; ++measure) {
+    typed.push_back("#" + std::string(measure < 10 ? "00" : "0") + std::to_string(measure) +
+                    ":4000");
+  }
+  EXPECT_EQ(chart.chart_lines, typed);
+  // The mouse closes it.
+  QTest::mouseClick(notice->findChild<QPushButton*>(), Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_EQ(platform::VisibleNotice(window.get()), nullptr);
 }
 
 }  // namespace

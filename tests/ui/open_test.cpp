@@ -6,10 +6,14 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <filesystem>
+#include <set>
 
+#include "tests/support/temp_folder.h"
 #include "tests/ui/interactive_window.h"
 
 namespace quillforge {
@@ -48,8 +52,7 @@ class OpenTest : public testing::InteractiveWindowTest {
   bool Drop(const QList<QUrl>& urls) {
     QMimeData data;
     data.setUrls(urls);
-    QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton,
-                          Qt::NoModifier);
+    QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(window.get(), &enter);
     if (!enter.isAccepted()) return false;
     QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
@@ -131,6 +134,62 @@ TEST_F(OpenTest, AChartWithWorkIsReplacedOnlyAfterOk) {
   }
 }
 
+// A name whose bytes are not UTF-8 ("caf\xe9.vlk", Latin-1) cannot be shown exactly; opened
+// from the command line and saved with the proposal unchanged, it is the same file that is
+// written, not one named after what the dialog showed. Picked in the listing, where the bytes
+// are lost, it is refused with a message rather than written to another file.
+TEST_F(OpenTest, ANameThatIsNotUtf8IsSavedBackToTheSameFile) {
+  const std::string folder = QFile::encodeName(folder_.path()).toStdString();
+  const std::string path = folder + "/caf\xe9.vlk";
+  testing::TempFolder::Write(path, "#001:4000\r\n#002:0082\r\n");
+  window->OpenStartFile(path);
+  ASSERT_EQ(chart.chart_lines, ChartLines{"#001:4000"});
+  Tap(Qt::Key_8, Qt::KeypadModifier);
+  modals.Then([](QWidget* modal) {
+    QTest::keyClick(modal->findChild<QLineEdit*>("fileNameEdit"), Qt::Key_Return);
+  });
+  Click(Qt::LeftButton, {180, 80});
+  EXPECT_EQ(testing::TempFolder::Read(path), "#001:4000\r\n#002:4082\r\n");
+  const auto files = [&] {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      names.insert(entry.path().filename().string());
+    }
+    return names;
+  };
+  EXPECT_EQ(files(), std::set<std::string>{"caf\xe9.vlk"});
+
+  // The same name as the listing gives it back: refused, nothing written.
+  modals.Then([&](QWidget* modal) {
+    auto* name = modal->findChild<QLineEdit*>("fileNameEdit");
+    name->setText(QFile::decodeName(path.c_str()) + "2");
+    QTest::keyClick(name, Qt::Key_Return);
+  });
+  modals.Then([&](QWidget* modal) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->text().contains("表示できない文字"));
+    box->accept();
+  });
+  Click(Qt::LeftButton, {180, 80});
+  EXPECT_EQ(files(), std::set<std::string>{"caf\xe9.vlk"});
+
+  // Dropped, it is named by the raw URI list's bytes, and saved back to itself too.
+  window->document().New();
+  QMimeData data;
+  data.setData(
+      "text/uri-list",
+      QByteArray("file://") + QByteArray::fromStdString(path).toPercentEncoding("/") + "\r\n");
+  QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(window.get(), &enter);
+  QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(window.get(), &drop);
+  EXPECT_EQ(chart.chart_lines, (ChartLines{"#001:4000"}));
+  EXPECT_EQ(window->document().file_path(), path);
+  // Qt's own removal of the folder cannot name this file.
+  std::filesystem::remove(path);
+}
+
 TEST_F(OpenTest, DropTakesOneLocalFileAndRefusesAnythingElse) {
   const QString path = WriteFile("a.vlk", "#001:8000\r\n");
   const QString other = WriteFile("b.vlk", "#001:1000\r\n");
@@ -154,7 +213,8 @@ TEST_F(OpenTest, ARefusedFileShowsTheErrorBoxAndLeavesTheChart) {
   const Chart before = chart;
   const QString bad = WriteFile("bad.vlk", "#001:4000\r\n#002:40\r\n#003:4000\r\n");
   modals.Then(AnswerNew("OK"));
-  modals.Then(AnswerError("ﾌｧｲﾙ " + bad + " の 2 行目: ｽﾃｯﾌﾟは 4, 8, 16 桁のいずれかでなければなりません."));
+  modals.Then(AnswerError("ﾌｧｲﾙ " + bad +
+                          " の 2 行目: ｽﾃｯﾌﾟは 4, 8, 16 桁のいずれかでなければなりません."));
   Drop({QUrl::fromLocalFile(bad)});
   EXPECT_EQ(chart.chart_lines, before.chart_lines);
   EXPECT_EQ(chart.measure.steps, before.measure.steps);

@@ -1,0 +1,251 @@
+// The sound's speed against its floors: key to first sample at the sink against a bare QAudioSink
+// started on a ready buffer; decoding a three-minute Ogg song against libsndfile alone; mixing a
+// measure with its lead-in against the time the sound itself lasts. The sound benchmarks start
+// their own PulseAudio server with a null sink, as the start-up benchmark starts its own X server.
+#include <benchmark/benchmark.h>
+#include <pulse/simple.h>
+#include <sndfile.h>
+#include <time.h>
+
+#include <QAudioSink>
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QMediaDevices>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "bench/ratio_reporter.h"
+#include "sound/mixer.h"
+#include "sound/music_file.h"
+#include "sound/play_plan.h"
+#include "sound/player.h"
+#include "tests/sound/music_test_files.h"
+#include "tests/sound/sound_server.h"
+
+namespace quillforge::bench {
+namespace {
+
+using namespace std::chrono_literals;
+
+double Now() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The private server and a recorder of its sink's monitor in 5 ms chunks, each stamped with the
+// monotonic clock when it arrives: the first sound's time is its chunk's stamp less the frames
+// that followed it in the chunk.
+class SinkWatch {
+ public:
+  SinkWatch() {
+    pa_sample_spec spec{PA_SAMPLE_S16LE, kOutputRate, kOutputChannels};
+    pa_buffer_attr attributes{};
+    attributes.maxlength = static_cast<std::uint32_t>(-1);
+    attributes.fragsize = kChunkFrames * 4;
+    int error = 0;
+    recorder_ = pa_simple_new(nullptr, "quillforge-bench", PA_STREAM_RECORD,
+                              "quillforge_test.monitor", "watch", &spec, nullptr, &attributes,
+                              &error);
+    if (recorder_ == nullptr) std::abort();
+    thread_ = std::thread([this] { Record(); });
+  }
+  ~SinkWatch() {
+    stop_ = true;
+    thread_.join();
+    pa_simple_free(recorder_);
+  }
+  // Forgets what was heard; the next sound's time comes from SoundTime.
+  void Reset() {
+    const std::lock_guard lock(mutex_);
+    sound_time_ = 0;
+  }
+  // The monotonic time of the first non-zero frame since Reset; waits up to two seconds.
+  double SoundTime() {
+    const auto deadline = std::chrono::steady_clock::now() + 2s;
+    while (std::chrono::steady_clock::now() < deadline) {
+      {
+        const std::lock_guard lock(mutex_);
+        if (sound_time_ != 0) return sound_time_;
+      }
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+      std::this_thread::sleep_for(200us);
+    }
+    std::abort();
+  }
+  // Waits until a whole chunk is silent.
+  void AwaitSilence() {
+    std::this_thread::sleep_for(150ms);
+    QCoreApplication::processEvents();
+    Reset();
+  }
+
+ private:
+  static constexpr int kChunkFrames = 240;
+
+  void Record() {
+    std::int16_t chunk[kChunkFrames * kOutputChannels];
+    while (!stop_) {
+      int error = 0;
+      if (pa_simple_read(recorder_, chunk, sizeof chunk, &error) < 0) return;
+      const double arrived = Now();
+      for (int f = 0; f < kChunkFrames; ++f) {
+        if (chunk[f * kOutputChannels] == 0) continue;
+        const std::lock_guard lock(mutex_);
+        if (sound_time_ == 0) {
+          sound_time_ = arrived - static_cast<double>(kChunkFrames - f) / kOutputRate;
+        }
+        break;
+      }
+    }
+  }
+
+  pa_simple* recorder_ = nullptr;
+  std::thread thread_;
+  std::atomic<bool> stop_{false};
+  std::mutex mutex_;
+  double sound_time_ = 0;
+};
+
+testing::SoundServer& Server() {
+  static testing::SoundServer server;
+  return server;
+}
+
+// A measure of sixteen steps after a lead-in at 120 BPM, a click on the very first sample.
+Chart BusyChart() {
+  Chart chart;
+  chart.measure.measure_no = 2;
+  chart.measure.steps.fill(kLeft);
+  chart.chart_lines = {"#001:1111"};
+  return chart;
+}
+
+void BM_KeyToFirstSample(benchmark::State& state) {
+  Server();
+  SinkWatch watch;
+  Player player;
+  const Chart chart = BusyChart();
+  for (auto _ : state) {
+    watch.AwaitSilence();
+    const double pressed = Now();
+    player.PlayMeasure(chart, 2, SongTiming{}, false, nullptr, false);
+    state.SetIterationTime(watch.SoundTime() - pressed);
+    player.Stop();
+  }
+}
+BENCHMARK(BM_KeyToFirstSample)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(20)
+    ->ReportAggregatesOnly(true);
+
+// The floor: a QAudioSink opened on the default device and started on the mixed sound.
+void BM_BareSinkToFirstSample(benchmark::State& state) {
+  Server();
+  SinkWatch watch;
+  const Chart chart = BusyChart();
+  QByteArray bytes;
+  {
+    const std::vector<std::int16_t> sound = MixPlan(MakePlayPlan(chart, 2, 2, SongTiming{}, true), nullptr);
+    bytes = QByteArray(reinterpret_cast<const char*>(sound.data()),
+                       static_cast<qsizetype>(sound.size() * sizeof(std::int16_t)));
+  }
+  QAudioFormat format;
+  format.setSampleRate(kOutputRate);
+  format.setChannelCount(kOutputChannels);
+  format.setSampleFormat(QAudioFormat::Int16);
+  for (auto _ : state) {
+    watch.AwaitSilence();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    const double pressed = Now();
+    QAudioSink sink(QMediaDevices::defaultAudioOutput(), format);
+    sink.start(&buffer);
+    state.SetIterationTime(watch.SoundTime() - pressed);
+    sink.reset();
+    sink.stop();
+  }
+}
+BENCHMARK(BM_BareSinkToFirstSample)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(20)
+    ->ReportAggregatesOnly(true);
+
+// A three-minute song of tones and noise, encoded to Ogg Vorbis once for the run.
+const std::filesystem::path& OggSong() {
+  static const std::filesystem::path path = [] {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("quillforge-bench-ogg-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    constexpr std::int64_t kFrames = 180 * kOutputRate;
+    std::vector<std::int16_t> song = testing::MarkedSong(kFrames, kOutputRate, {});
+    std::uint32_t noise = 1;
+    for (std::int16_t& sample : song) {
+      noise = noise * 1664525 + 1013904223;
+      sample = static_cast<std::int16_t>(sample + static_cast<std::int16_t>(noise >> 20) - 2048);
+    }
+    testing::WriteWav(folder / "song.wav", song, 2, kOutputRate);
+    testing::RunTool({"oggenc", "--quiet", "-o", folder / "song.ogg", folder / "song.wav"});
+    std::filesystem::remove(folder / "song.wav");
+    return folder / "song.ogg";
+  }();
+  return path;
+}
+
+void BM_DecodeOggSong(benchmark::State& state) {
+  const std::string path = OggSong();
+  for (auto _ : state) benchmark::DoNotOptimize(DecodeMusicFile(path).samples.data());
+}
+BENCHMARK(BM_DecodeOggSong)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(20)->ReportAggregatesOnly(true);
+
+// The floor: libsndfile alone reading the file to 16-bit samples in memory.
+void BM_LibsndfileOggSong(benchmark::State& state) {
+  const std::string path = OggSong();
+  for (auto _ : state) {
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    std::vector<short> samples(static_cast<std::size_t>(info.frames * info.channels));
+    benchmark::DoNotOptimize(sf_readf_short(file, samples.data(), info.frames));
+    sf_close(file);
+  }
+}
+BENCHMARK(BM_LibsndfileOggSong)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(20)->ReportAggregatesOnly(true);
+
+// Planning and mixing the measure with its lead-in over decoded music: what a key costs before
+// the stream.
+void BM_MixMeasure(benchmark::State& state) {
+  static const DecodedMusic music = DecodeMusicFile(OggSong());
+  const Chart chart = BusyChart();
+  for (auto _ : state) {
+    const PlayPlan plan = MakePlayPlan(chart, 2, 2, SongTiming{}, false);
+    benchmark::DoNotOptimize(MixPlan(plan, &music).data());
+  }
+}
+BENCHMARK(BM_MixMeasure)->Unit(benchmark::kMicrosecond)->Repetitions(20)->ReportAggregatesOnly(true);
+
+// The floor: the time the same sound lasts, two measures at 120 BPM.
+void BM_MeasureSoundDuration(benchmark::State& state) {
+  for (auto _ : state) state.SetIterationTime(4.0);
+}
+BENCHMARK(BM_MeasureSoundDuration)->UseManualTime()->Iterations(1)->Repetitions(20)->ReportAggregatesOnly(true);
+
+const int kKeyRatio =
+    AddRatio({"BM_KeyToFirstSample/iterations:1/repeats:20/manual_time",
+              "BM_BareSinkToFirstSample/iterations:1/repeats:20/manual_time", 1.2});
+const int kDecodeRatio = AddRatio({"BM_DecodeOggSong/iterations:1/repeats:20",
+                                   "BM_LibsndfileOggSong/iterations:1/repeats:20", 1.2});
+const int kMixRatio = AddRatio({"BM_MixMeasure/repeats:20",
+                                "BM_MeasureSoundDuration/iterations:1/repeats:20/manual_time", 0.001});
+
+}  // namespace
+}  // namespace quillforge::bench

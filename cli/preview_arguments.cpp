@@ -1,0 +1,103 @@
+// The preview command's arguments through QCommandLineParser, each value checked as it is read.
+#include "cli/preview_arguments.h"
+
+#include <QCommandLineParser>
+
+#include "formats/decimal_text.h"
+#include "formats/song_settings.h"
+
+namespace quillforge {
+
+const QString kPreviewUsage = QStringLiteral(
+    "使い方: quillforge preview 脚譜ﾌｧｲﾙ 書き出し先.wav [--from 小節] [--to 小節] "
+    "[--music 曲ﾌｧｲﾙ] [--bpm BPM] [--offset 秒]");
+
+namespace {
+
+ParsedPreview Error(const QString& what) {
+  ParsedPreview parsed;
+  parsed.error = QStringLiteral("quillforge: %1 (%2)").arg(what, kPreviewUsage);
+  return parsed;
+}
+
+// The argument exactly as the system passed it, found by what Qt decoded from it.
+std::string RawArgument(const std::vector<std::string>& arguments, const QStringList& decoded,
+                        const QString& wanted) {
+  for (std::size_t i = 2; i < arguments.size(); ++i) {
+    if (decoded[static_cast<qsizetype>(i)] == wanted) return arguments[i];
+  }
+  return wanted.toLocal8Bit().toStdString();
+}
+
+}  // namespace
+
+ParsedPreview ParsePreviewArguments(const std::vector<std::string>& arguments,
+                                    const QStringList& decoded) {
+  QCommandLineParser parser;
+  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+  const QCommandLineOption from(QStringLiteral("from"), QString(), QStringLiteral("n"));
+  const QCommandLineOption to(QStringLiteral("to"), QString(), QStringLiteral("n"));
+  const QCommandLineOption music(QStringLiteral("music"), QString(), QStringLiteral("file"));
+  const QCommandLineOption bpm(QStringLiteral("bpm"), QString(), QStringLiteral("n"));
+  const QCommandLineOption offset(QStringLiteral("offset"), QString(), QStringLiteral("s"));
+  const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+  parser.addOptions({from, to, music, bpm, offset, help});
+  QStringList rest = decoded;
+  rest.removeAt(1);
+  if (!parser.parse(rest)) {
+    const QString missing = QStringLiteral("Missing value after '");
+    if (parser.errorText().startsWith(missing)) {
+      const QString option = parser.errorText().mid(missing.size()).section('\'', 0, 0);
+      return Error(QStringLiteral("ｵﾌﾟｼｮﾝ %1 の値がありません").arg(option));
+    }
+    const QStringList unknown = parser.unknownOptionNames();
+    if (unknown.isEmpty()) return Error(parser.errorText());
+    const QString dashes = unknown.front().size() == 1 ? QStringLiteral("-") : QStringLiteral("--");
+    return Error(QStringLiteral("不明なｵﾌﾟｼｮﾝ %1%2").arg(dashes, unknown.front()));
+  }
+  if (parser.isSet(help)) {
+    ParsedPreview parsed;
+    parsed.help = true;
+    return parsed;
+  }
+  const QStringList files = parser.positionalArguments();
+  if (files.size() < 2) return Error(QStringLiteral("脚譜ﾌｧｲﾙと書き出し先を指定してください"));
+  if (files.size() > 2) return Error(QStringLiteral("余分な引数 %1 があります").arg(files[2]));
+
+  PreviewArguments result;
+  result.chart = RawArgument(arguments, decoded, files[0]);
+  result.out = RawArgument(arguments, decoded, files[1]);
+  for (const auto& [option, value] :
+       {std::pair{&from, &result.from}, std::pair{&to, &result.to}}) {
+    if (!parser.isSet(*option)) continue;
+    const QString text = parser.value(*option);
+    const std::optional<int> number = ParseWholeNumber(text.toStdString());
+    if (!number || *number < 1) {
+      return Error(QStringLiteral("--%1 %2 は 1 以上の小節番号ではありません")
+                       .arg(option->names().front(), text));
+    }
+    *value = *number;
+  }
+  if (result.from && result.to && *result.from > *result.to) {
+    return Error(QStringLiteral("--from %1 が --to %2 より後です").arg(*result.from).arg(*result.to));
+  }
+  if (parser.isSet(music)) result.music = RawArgument(arguments, decoded, parser.value(music));
+  if (parser.isSet(bpm)) {
+    result.bpm = ParseDecimal(parser.value(bpm).toStdString());
+    if (!result.bpm)
+      return Error(QStringLiteral("--bpm %1 は数ではありません").arg(parser.value(bpm)));
+    if (auto fault = BpmFault(*result.bpm)) return Error(QString::fromStdString(*fault));
+  }
+  if (parser.isSet(offset)) {
+    result.offset = ParseDecimal(parser.value(offset).toStdString());
+    if (!result.offset) {
+      return Error(QStringLiteral("--offset %1 は数ではありません").arg(parser.value(offset)));
+    }
+    if (auto fault = OffsetFault(*result.offset)) return Error(QString::fromStdString(*fault));
+  }
+  ParsedPreview parsed;
+  parsed.arguments = std::move(result);
+  return parsed;
+}
+
+}  // namespace quillforge

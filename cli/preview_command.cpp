@@ -1,0 +1,50 @@
+// The preview through the window's own steps: open the chart, plan, mix, write the WAV.
+#include "cli/preview_command.h"
+
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "document/chart_document.h"
+#include "sound/mixer.h"
+#include "sound/music_file.h"
+#include "sound/play_plan.h"
+#include "sound/wav_writer.h"
+
+namespace quillforge {
+
+PreviewSong SongOfChart(const std::string&) {
+  return {};
+}
+
+int RunPreviewCommand(const PreviewArguments& arguments, std::FILE* errors) {
+  try {
+    Chart chart;
+    ChartDocument document(chart);
+    document.Open(arguments.chart);
+    PreviewSong song = SongOfChart(arguments.chart);
+    if (arguments.music) song.music = *arguments.music;
+    if (arguments.offset) song.timing.offset = *arguments.offset;
+    if (arguments.bpm) {
+      if (song.timing.bpms.empty()) song.timing.bpms.push_back({});
+      song.timing.bpms.front().bpm = *arguments.bpm;
+    }
+    // The measure on screen after an open is the last line's.
+    const std::int32_t shown = chart.measure.measure_no;
+    const std::int32_t to = arguments.to.value_or(std::max(arguments.from.value_or(shown), shown));
+    const std::int32_t from = arguments.from.value_or(to);
+    std::optional<DecodedMusic> music;
+    if (!song.music.empty()) music = DecodeMusicFile(song.music);
+    const PlayPlan plan =
+        MakePlayPlan(chart, from, to, MakePlayable(song.timing).timing, song.music.empty());
+    WriteWavFile(arguments.out, MixPlan(plan, music ? &*music : nullptr), kOutputChannels,
+                 kOutputRate);
+    return 0;
+  } catch (const std::exception& error) {
+    std::fputs(("quillforge: " + std::string(error.what()) + "\n").c_str(), errors);
+    return 1;
+  }
+}
+
+}  // namespace quillforge

@@ -1,0 +1,33 @@
+// Running "quillforge preview": what the window would play for some measures, as a WAV file,
+// with no display and no sound device.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "cli/preview_arguments.h"
+#include "sound/song_timing.h"
+
+namespace quillforge {
+
+// The song the preview plays: its music file as the file system names it ("" for none) and its
+// timing.
+struct PreviewSong {
+  std::string music;
+  SongTiming timing;
+};
+
+// The chart's own song, for the values not given on the command line. Until a chart keeps a
+// song this is the defaults: no music, 120 BPM, offset 0.
+PreviewSong SongOfChart(const std::string& chart_path);
+
+// Opens the chart as the window would, takes the song from SongOfChart with the given values on
+// top (--bpm replaces the first tempo, later changes stay), decodes the music when there is one,
+// plans and mixes measures from..to after the lead-in through the window's code, and writes the
+// 48 kHz 16-bit stereo WAV. --to defaults to the last line's measure (the measure on screen
+// after an open), --from to --to; a --from alone plays from there to the last line's measure,
+// or that one measure when it lies beyond. Returns the exit status: 0, or 1 after writing
+// "quillforge: <message>" to errors when reading, decoding, planning or writing fails.
+int RunPreviewCommand(const PreviewArguments& arguments, std::FILE* errors);
+
+}  // namespace quillforge

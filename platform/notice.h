@@ -1,0 +1,20 @@
+// A warning shown while the user types, which takes none of their keys.
+#pragma once
+
+#include <string_view>
+
+class QWidget;
+
+namespace quillforge::platform {
+
+// Shows the message (UTF-8, a full stop added as in the error box) in a small framed window at
+// the owner's top left corner, over it: the warning icon, the text, and an "OK" button that the
+// mouse closes it with. It is never activated and never takes the focus,
+// so every key press and release goes on reaching the window that had it; it stays until
+// clicked or until the owner goes. Returns at once. A second notice while one is up replaces it.
+void ShowNotice(QWidget* owner, std::string_view message);
+
+// The notice shown over the owner now; nullptr when none is up.
+QWidget* VisibleNotice(QWidget* owner);
+
+}  // namespace quillforge::platform

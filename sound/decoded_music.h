@@ -1,0 +1,16 @@
+// A song decoded for playing: 48 kHz 16-bit stereo frames, ready to mix.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace quillforge {
+
+struct DecodedMusic {
+  // Interleaved left, right; frame f is samples[2f] and samples[2f + 1]. A mono file is on both.
+  std::vector<std::int16_t> samples;
+
+  std::int64_t frames() const { return static_cast<std::int64_t>(samples.size() / 2); }
+};
+
+}  // namespace quillforge

@@ -1,0 +1,28 @@
+// Mixing a play plan: the music from its matching frame and a generated click on each planned row.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "sound/decoded_music.h"
+#include "sound/play_plan.h"
+
+namespace quillforge {
+
+// The clicks' peak levels in 16-bit sample values: a step, a louder jump, a quieter metronome
+// beat. A click starts at its peak on its planned sample and dies away within kClickFrames.
+inline constexpr std::int16_t kStepClickLevel = 12000;
+inline constexpr std::int16_t kJumpClickLevel = 18000;
+inline constexpr std::int16_t kBeatClickLevel = 6000;
+inline constexpr std::int64_t kClickFrames = 480;  // 10 ms
+
+// The click of one kind, kClickFrames values, the first its level; the same on both channels.
+const std::vector<std::int16_t>& ClickSound(ClickKind kind);
+
+// The plan's sound, plan.length interleaved stereo frames: music frame i + music_first_frame under
+// output frame i (silence before the music's start and after its end; no music: silence), each
+// click added from its sample on, the sum held within 16 bits. A click reaching past the end is
+// cut there.
+std::vector<std::int16_t> MixPlan(const PlayPlan& plan, const DecodedMusic* music);
+
+}  // namespace quillforge

@@ -1,0 +1,229 @@
+// Music through libsndfile's virtual I/O over the file's bytes, then libsamplerate where the rate
+// is not the output rate.
+#include "sound/music_file.h"
+
+#include <fcntl.h>
+#include <samplerate.h>
+#include <sndfile.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <variant>
+
+#include "sound/play_plan.h"
+#include "storage/file_paths.h"
+#include "storage/system_error_text.h"
+#include "storage/text_file_reader.h"
+
+namespace quillforge {
+namespace {
+
+constexpr sf_count_t kChunkFrames = 16384;
+
+struct MemoryFile {
+  std::string_view bytes;
+  sf_count_t position = 0;
+};
+
+sf_count_t Length(void* user) {
+  return static_cast<sf_count_t>(static_cast<MemoryFile*>(user)->bytes.size());
+}
+
+sf_count_t Seek(sf_count_t offset, int whence, void* user) {
+  auto* file = static_cast<MemoryFile*>(user);
+  const auto size = static_cast<sf_count_t>(file->bytes.size());
+  sf_count_t base = 0;
+  if (whence == SEEK_CUR) base = file->position;
+  if (whence == SEEK_END) base = size;
+  if (offset < -base || offset > size - base) return -1;
+  file->position = base + offset;
+  return file->position;
+}
+
+sf_count_t Read(void* destination, sf_count_t count, void* user) {
+  auto* file = static_cast<MemoryFile*>(user);
+  const auto size = static_cast<sf_count_t>(file->bytes.size());
+  const sf_count_t n = std::clamp<sf_count_t>(count, 0, size - file->position);
+  std::memcpy(destination, file->bytes.data() + file->position, static_cast<std::size_t>(n));
+  file->position += n;
+  return n;
+}
+
+sf_count_t Write(const void*, sf_count_t, void*) {
+  return 0;
+}
+
+sf_count_t Tell(void* user) {
+  return static_cast<MemoryFile*>(user)->position;
+}
+
+struct SndfileCloser {
+  void operator()(SNDFILE* file) const { sf_close(file); }
+};
+struct ResamplerDeleter {
+  void operator()(SRC_STATE* state) const { src_delete(state); }
+};
+
+MusicFileError Refused(const std::string& name, const std::string& reason) {
+  return MusicFileError("曲ﾌｧｲﾙ " + name + " を再生できません: " + reason);
+}
+
+MusicFileError TooLong(const std::string& name, double longest_seconds) {
+  return longest_seconds >= 60
+             ? Refused(name, std::to_string(std::lround(longest_seconds / 60)) + " 分より長い曲です")
+             : Refused(name, std::to_string(std::lround(longest_seconds)) + " 秒より長い曲です");
+}
+
+std::int16_t ToSample(float value) {
+  return static_cast<std::int16_t>(std::clamp(std::lround(value * 32768.0f), -32768L, 32767L));
+}
+
+// Why a file that is there cannot be read: not a regular file (a folder, a FIFO, a device), or
+// the system's reason for refusing it.
+std::string CannotOpenReason(const std::string& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) return SystemErrorReason(errno);
+  if (!S_ISREG(info.st_mode)) return "通常のﾌｧｲﾙではありません";
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return SystemErrorReason(errno);
+  close(fd);
+  return "読めません";
+}
+
+bool Cancelled(const std::atomic<bool>* cancel) {
+  return cancel != nullptr && cancel->load(std::memory_order_relaxed);
+}
+
+// The first two channels as left and right; a mono file on both.
+template <typename Sample, typename Put>
+void PutStereo(const std::vector<Sample>& chunk, sf_count_t frames, int channels, Put put) {
+  for (sf_count_t f = 0; f < frames; ++f) {
+    const Sample* frame = chunk.data() + f * channels;
+    put(frame[0], frame[channels > 1 ? 1 : 0]);
+  }
+}
+
+}  // namespace
+
+DecodedMusic DecodeMusicBytes(std::string_view bytes, const std::string& name,
+                              const std::atomic<bool>* cancel, double longest_seconds) {
+  SF_VIRTUAL_IO io{Length, Seek, Read, Write, Tell};
+  MemoryFile memory{bytes};
+  SF_INFO info{};
+  std::unique_ptr<SNDFILE, SndfileCloser> file(sf_open_virtual(&io, SFM_READ, &info, &memory));
+  if (!file) throw Refused(name, "音声ﾌｧｲﾙとして読めません (" + std::string(sf_strerror(nullptr)) + ")");
+  if (info.channels < 1 || info.samplerate < 1) throw Refused(name, "音声の形式が正しくありません");
+  const double longest_frames = longest_seconds * info.samplerate;
+  if (static_cast<double>(info.frames) > longest_frames && info.frames != SF_COUNT_MAX) {
+    throw TooLong(name, longest_seconds);
+  }
+  const int channels = info.channels;
+  const bool resample = info.samplerate != kOutputRate;
+  const double ratio = static_cast<double>(kOutputRate) / info.samplerate;
+  // libsamplerate takes ratios from 1/256 to 256.
+  if (ratio > 256 || ratio < 1.0 / 256) throw Refused(name, "ｻﾝﾌﾟﾙ周波数に対応していません");
+
+  DecodedMusic music;
+  sf_count_t read_frames = 0;
+  const auto check_length = [&](sf_count_t more) {
+    read_frames += more;
+    if (static_cast<double>(read_frames) > longest_frames) {
+      throw TooLong(name, longest_seconds);
+    }
+  };
+  if (!resample && channels == kOutputChannels) {
+    // Straight into place: the file's frames are the output's.
+    if (info.frames > 0 && info.frames != SF_COUNT_MAX) {
+      music.samples.reserve(static_cast<std::size_t>((info.frames + kChunkFrames) * kOutputChannels));
+    }
+    while (true) {
+      if (Cancelled(cancel)) return {};
+      const std::size_t filled = music.samples.size();
+      music.samples.resize(filled + static_cast<std::size_t>(kChunkFrames * kOutputChannels));
+      const sf_count_t frames =
+          sf_readf_short(file.get(), music.samples.data() + filled, kChunkFrames);
+      music.samples.resize(filled + static_cast<std::size_t>(std::max<sf_count_t>(frames, 0) *
+                                                             kOutputChannels));
+      if (frames <= 0) break;
+      check_length(frames);
+    }
+  } else if (!resample) {
+    std::vector<short> chunk(static_cast<std::size_t>(kChunkFrames * channels));
+    while (true) {
+      if (Cancelled(cancel)) return {};
+      const sf_count_t frames = sf_readf_short(file.get(), chunk.data(), kChunkFrames);
+      if (frames <= 0) break;
+      check_length(frames);
+      PutStereo(chunk, frames, channels, [&](short left, short right) {
+        music.samples.push_back(left);
+        music.samples.push_back(right);
+      });
+    }
+  } else {
+    int error = 0;
+    std::unique_ptr<SRC_STATE, ResamplerDeleter> resampler(
+        src_new(SRC_SINC_MEDIUM_QUALITY, kOutputChannels, &error));
+    if (!resampler) throw Refused(name, src_strerror(error));
+    std::vector<float> chunk(static_cast<std::size_t>(kChunkFrames * channels));
+    std::vector<float> stereo;
+    std::vector<float> out(static_cast<std::size_t>((kChunkFrames * ratio + 64) * kOutputChannels));
+    bool end = false;
+    while (!end) {
+      if (Cancelled(cancel)) return {};
+      const sf_count_t frames = sf_readf_float(file.get(), chunk.data(), kChunkFrames);
+      end = frames <= 0;
+      if (!end) check_length(frames);
+      stereo.clear();
+      PutStereo(chunk, std::max<sf_count_t>(frames, 0), channels, [&](float left, float right) {
+        stereo.push_back(left);
+        stereo.push_back(right);
+      });
+      SRC_DATA data{};
+      data.data_in = stereo.data();
+      data.input_frames = static_cast<long>(stereo.size() / kOutputChannels);
+      data.end_of_input = end ? 1 : 0;
+      data.src_ratio = ratio;
+      // libsamplerate may hold input back; feed it until it has taken the chunk (and, at the
+      // end, given out everything).
+      do {
+        data.data_out = out.data();
+        data.output_frames = static_cast<long>(out.size() / kOutputChannels);
+        if ((error = src_process(resampler.get(), &data)) != 0) {
+          throw Refused(name, src_strerror(error));
+        }
+        for (long i = 0; i < data.output_frames_gen * kOutputChannels; ++i) {
+          music.samples.push_back(ToSample(out[static_cast<std::size_t>(i)]));
+        }
+        data.data_in += data.input_frames_used * kOutputChannels;
+        data.input_frames -= data.input_frames_used;
+      } while (data.input_frames > 0 || (end && data.output_frames_gen > 0));
+    }
+  }
+  if (sf_error(file.get()) != SF_ERR_NO_ERROR) {
+    throw Refused(name, "音声を最後まで読めません (" + std::string(sf_strerror(file.get())) + ")");
+  }
+  return music;
+}
+
+DecodedMusic DecodeMusicFile(const std::string& path, const std::atomic<bool>* cancel) {
+  const std::string name = AbsolutePath(path);
+  const auto read = ReadTextFile(path, kLargestMusicFile);
+  if (const auto* fault = std::get_if<TextFileFault>(&read)) {
+    switch (*fault) {
+      case TextFileFault::kMissing:
+        throw Refused(name, "ﾌｧｲﾙがありません");
+      case TextFileFault::kCannotOpen:
+        throw Refused(name, CannotOpenReason(path));
+      case TextFileFault::kTooLarge:
+        throw Refused(name, std::to_string(kLargestMusicFile >> 20) + " MiB より大きいﾌｧｲﾙです");
+    }
+  }
+  return DecodeMusicBytes(std::get<std::string>(read), name, cancel);
+}
+
+}  // namespace quillforge

@@ -1,0 +1,110 @@
+// The play plan: the one formula from song time to output samples, applied to every row.
+#include "sound/play_plan.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <unordered_map>
+#include <variant>
+
+namespace quillforge {
+namespace {
+
+std::int64_t Round(double samples) {
+  return static_cast<std::int64_t>(std::llround(samples));
+}
+
+double BeatOfRow(std::int64_t measure_no, int row) {
+  return 4.0 * static_cast<double>(measure_no - 1) + (row - 1) / 4.0;
+}
+
+using Steps = std::array<StepMask, kRowsPerMeasure>;
+
+// The arrows of every measure from first to last as the window shows them.
+std::unordered_map<std::int64_t, Steps> StepsOfMeasures(const Chart& chart, std::int64_t first,
+                                                        std::int64_t last) {
+  std::unordered_map<std::int64_t, Steps> measures;
+  for (const std::string& line : chart.chart_lines) {
+    const auto decoded = DecodeMeasureLine(line);
+    const auto* measure = std::get_if<DecodedMeasureLine>(&decoded);
+    if (measure != nullptr && measure->measure_no >= first && measure->measure_no <= last) {
+      measures[measure->measure_no] = measure->steps;
+    }
+  }
+  if (chart.measure.measure_no >= first && chart.measure.measure_no <= last) {
+    measures[chart.measure.measure_no] = chart.measure.steps;
+  }
+  return measures;
+}
+
+}  // namespace
+
+std::array<StepMask, kRowsPerMeasure> StepsOfMeasure(const Chart& chart, std::int32_t measure_no) {
+  if (chart.measure.measure_no == measure_no) return chart.measure.steps;
+  for (auto line = chart.chart_lines.rbegin(); line != chart.chart_lines.rend(); ++line) {
+    const auto decoded = DecodeMeasureLine(*line);
+    const auto* measure = std::get_if<DecodedMeasureLine>(&decoded);
+    if (measure != nullptr && measure->measure_no == measure_no) return measure->steps;
+  }
+  return {};
+}
+
+PlayPlan MakePlayPlan(const Chart& chart, std::int32_t first, std::int32_t last,
+                      const SongTiming& timing, bool metronome) {
+  if (first < 1 || last < first) {
+    throw PlayPlanError("小節 " + std::to_string(first) + " から " + std::to_string(last) +
+                        " は演奏できません");
+  }
+  const std::int64_t lead_in = std::int64_t{first} - 1;
+  if (std::int64_t{last} - first + 1 > kMostPlayedMeasures) {
+    throw PlayPlanError("一度に演奏できるのは " + std::to_string(kMostPlayedMeasures) +
+                        " 小節までです");
+  }
+  PlayPlan plan;
+  const double t0 = SecondsAtBeat(timing, BeatOfRow(lead_in, kFirstRow));
+  const double end = SecondsAtBeat(timing, BeatOfRow(std::int64_t{last} + 1, kFirstRow));
+  if (!(end - t0 <= kLongestPlaySeconds)) {
+    throw PlayPlanError("演奏が " + std::to_string(static_cast<int>(kLongestPlaySeconds / 60)) +
+                        " 分を超えます");
+  }
+  plan.start_seconds = t0;
+  plan.music_first_frame = Round(t0 * kOutputRate);
+  const auto sample_at = [&](double t) { return Round((t - t0) * kOutputRate); };
+  plan.length = sample_at(end);
+  plan.measure_start = sample_at(SecondsAtBeat(timing, BeatOfRow(first, kFirstRow)));
+
+  const auto measures = StepsOfMeasures(chart, lead_in, last);
+  for (std::int64_t measure_no = lead_in; measure_no <= last; ++measure_no) {
+    const auto found = measures.find(measure_no);
+    const Steps steps = found != measures.end() ? found->second : Steps{};
+    for (int row = kFirstRow; row <= kLastRow; ++row) {
+      const std::int64_t sample = sample_at(SecondsAtBeat(timing, BeatOfRow(measure_no, row)));
+      plan.rows.push_back({sample, {static_cast<std::int32_t>(measure_no), row}});
+      const StepMask mask = steps[row - 1] & 0xf;
+      if (mask != kNoArrow) {
+        plan.clicks.push_back({sample, IsSingleArrow(mask) ? ClickKind::kStep : ClickKind::kJump});
+      } else if (metronome && IsQuarterNoteRow(row)) {
+        plan.clicks.push_back({sample, ClickKind::kBeat});
+      }
+    }
+  }
+  return plan;
+}
+
+HeardRow RowAt(const PlayPlan& plan, std::int64_t sample) {
+  const auto after = std::upper_bound(
+      plan.rows.begin(), plan.rows.end(), sample,
+      [](std::int64_t wanted, const RowStart& start) { return wanted < start.sample; });
+  if (after == plan.rows.begin()) return plan.rows.empty() ? HeardRow{} : plan.rows.front().row;
+  return std::prev(after)->row;
+}
+
+std::optional<std::int64_t> PlannedSample(const PlayPlan& plan, std::int64_t frames_played,
+                                          bool loop) {
+  if (frames_played < plan.length) return std::max<std::int64_t>(frames_played, 0);
+  const std::int64_t loop_length = plan.length - plan.measure_start;
+  if (!loop || loop_length <= 0) return std::nullopt;
+  return plan.measure_start + (frames_played - plan.length) % loop_length;
+}
+
+}  // namespace quillforge

@@ -1,0 +1,92 @@
+// What a play sounds: the lead-in measure and the measures asked for, placed sample by sample on
+// the song's timing, with a click for every row that holds arrows and the row heard at each sample.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+#include "model/chart.h"
+#include "model/step_mask.h"
+#include "sound/song_timing.h"
+
+namespace quillforge {
+
+// Every sound leaves as 48 kHz 16-bit stereo.
+inline constexpr int kOutputRate = 48000;
+inline constexpr int kOutputChannels = 2;
+// A play (or a preview) lasts at most this long and holds at most this many measures.
+inline constexpr double kLongestPlaySeconds = 20 * 60;
+inline constexpr std::int64_t kMostPlayedMeasures = 10'000;
+
+// The arrows of the measure numbered measure_no as the window shows it: the measure in progress
+// when it has that number, else the last chart line with that number, else none.
+std::array<StepMask, kRowsPerMeasure> StepsOfMeasure(const Chart& chart, std::int32_t measure_no);
+
+enum class ClickKind : std::uint8_t {
+  kStep,  // a row with one arrow
+  kJump,  // a row with two or more arrows: louder
+  kBeat,  // the metronome, on a beat with no arrows while the song has no music: quieter
+};
+
+struct Click {
+  std::int64_t sample = 0;
+  ClickKind kind = ClickKind::kStep;
+};
+
+// A row of the chart as heard; measure_no is the measure's label, 0 in the lead-in of measure 1.
+struct HeardRow {
+  std::int32_t measure_no = 1;
+  int row = kFirstRow;
+  friend bool operator==(const HeardRow&, const HeardRow&) = default;
+};
+
+struct RowStart {
+  std::int64_t sample = 0;
+  HeardRow row;
+};
+
+// One formula places everything: output sample 0 is the lead-in's first row at music time t0
+// (start_seconds); a row at time t sits at round((t - t0) x rate); output sample i carries music
+// frame i + music_first_frame, where music_first_frame = round(t0 x rate). Every sample index
+// below is an output sample.
+struct PlayPlan {
+  double start_seconds = 0;
+  std::int64_t music_first_frame = 0;
+  // The first sample of the first measure asked for, after the lead-in; a loop comes back here.
+  std::int64_t measure_start = 0;
+  // Samples in all, lead-in included: up to the first row after the last measure.
+  std::int64_t length = 0;
+  // In sample order; at most one a row.
+  std::vector<Click> clicks;
+  // Every row of the lead-in and the measures, in order.
+  std::vector<RowStart> rows;
+};
+
+// Measures out of range or a play too long to make; the message is for the user.
+class PlayPlanError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The plan for the measures labelled first..last (first <= last, each 1 or more) of the chart,
+// after a lead-in of the measure labelled first - 1 with its arrows. Measure label N is the song's
+// measure N - 1, beats 4(N-1) to 4N. With metronome (the song has no music file) every beat
+// that holds no arrows gets a quiet click. The timing must be playable (MakePlayable). Throws
+// PlayPlanError when first > last, when there are more than kMostPlayedMeasures or when the
+// sound would last longer than kLongestPlaySeconds.
+PlayPlan MakePlayPlan(const Chart& chart, std::int32_t first, std::int32_t last,
+                      const SongTiming& timing, bool metronome);
+
+// The row heard at the sample (0 <= sample < plan.length): the last row starting at or before it.
+HeardRow RowAt(const PlayPlan& plan, std::int64_t sample);
+
+// Which sample of the plan a play has reached after frames_played frames: straight through,
+// or with loop the whole plan once, then measure_start..length over and over. Nothing once a
+// play without loop has played everything.
+std::optional<std::int64_t> PlannedSample(const PlayPlan& plan, std::int64_t frames_played,
+                                          bool loop);
+
+}  // namespace quillforge

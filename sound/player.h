@@ -1,0 +1,49 @@
+// Playing a measure of the chart in the window: the plan, the mix and the stream in one call, and
+// the row heard now.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "model/chart.h"
+#include "sound/decoded_music.h"
+#include "sound/play_plan.h"
+#include "sound/song_timing.h"
+#include "sound/sound_output.h"
+
+namespace quillforge {
+
+class Player : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit Player(QObject* parent = nullptr);
+  ~Player() override;
+
+  // Plays the measure labelled measure_no after one measure of lead-in (the measure before it,
+  // with its chart line's arrows): the music from the matching time when decoded (music may be
+  // null), a click on every row with arrows, and while the song has no music file
+  // (has_music_file false) a quiet click on each beat. With loop the measure repeats, the lead-in
+  // only the first time, until Stop. Replaces a play under way. A plan that cannot be made
+  // (kLongestPlaySeconds) emits Failed with the reason and plays nothing.
+  void PlayMeasure(const Chart& chart, std::int32_t measure_no, const SongTiming& timing,
+                   bool has_music_file, std::shared_ptr<const DecodedMusic> music, bool loop);
+  void Stop();
+  // The row reaching the speaker now; nothing while no play is under way (stopped, never
+  // started, or played to its end).
+  std::optional<HeardRow> Heard() const;
+
+ signals:
+  // No sound server or device (once), or a measure that cannot be played; for the user.
+  void Failed(const QString& message);
+
+ private:
+  SoundOutput output_;
+  std::optional<PlayPlan> plan_;
+  bool loop_ = false;
+};
+
+}  // namespace quillforge

@@ -1,0 +1,49 @@
+// The one sound stream: a QAudioSink on a thread of its own, opened at the first play, that plays
+// mixed frames once or in a loop and tells how far the speaker has got.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace quillforge {
+
+class SoundStream;
+
+class SoundOutput : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit SoundOutput(QObject* parent = nullptr);
+  // Stops the play and ends the stream's thread.
+  ~SoundOutput() override;
+
+  // Plays sound (interleaved stereo 16-bit frames at kOutputRate) from its first frame; with loop,
+  // after the end again from frame loop_start, until Stop. Replaces a play under way; from the
+  // call on, PlayedFrames counts the new play (0 until its first frame is heard). The first call
+  // opens the stream; without a sound server or device it emits Failed once and plays nothing,
+  // now or later.
+  void Play(std::shared_ptr<const std::vector<std::int16_t>> sound, std::int64_t loop_start,
+            bool loop);
+  // No frame is handed to the sound server after this returns; what it holds is dropped.
+  void Stop();
+  // How many frames of the current play have reached the speaker (played, not merely handed
+  // over); nothing while no play is under way: before the first, after Stop, or once a play
+  // without loop has been heard to its end.
+  std::optional<std::int64_t> PlayedFrames() const;
+  // Frames handed to the sound server since the current or last play began; it stays still
+  // from Stop on.
+  std::int64_t HandedFrames() const;
+
+ signals:
+  // No sound server or no output device: the message says so, once.
+  void Failed(const QString& message);
+
+ private:
+  std::unique_ptr<SoundStream> stream_;
+};
+
+}  // namespace quillforge

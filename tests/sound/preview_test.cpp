@@ -1,0 +1,186 @@
+// The preview command's WAV: what the window would play, written through the same code: clicks
+// on their exact samples at their levels, the music's own samples at the right offset, silence
+// outside the music, and refusals with exit status 1.
+#include "cli/preview_command.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "sound/mixer.h"
+#include "sound/play_plan.h"
+#include "tests/sound/music_test_files.h"
+#include "tests/sound/sound_server.h"
+#include "tests/support/temp_folder.h"
+
+namespace quillforge {
+namespace {
+
+using testing::ClickOnsets;
+using testing::DecodedByLibsndfile;
+using testing::MarkedSong;
+using testing::RunTool;
+using testing::TempFolder;
+using testing::WriteWav;
+
+struct Wav {
+  int channels = 0;
+  int rate = 0;
+  int bits = 0;
+  std::vector<std::int16_t> samples;
+};
+
+std::uint32_t Little(const std::string& bytes, std::size_t at, int size) {
+  std::uint32_t value = 0;
+  for (int i = size - 1; i >= 0; --i) {
+    value = value << 8 | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
+  }
+  return value;
+}
+
+Wav ReadWav(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  Wav wav;
+  if (bytes.size() < 44 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 8, "WAVEfmt ") != 0 ||
+      bytes.compare(36, 4, "data") != 0 || Little(bytes, 40, 4) != bytes.size() - 44) {
+    ADD_FAILURE() << "not a canonical WAV: " << path;
+    return wav;
+  }
+  wav.channels = static_cast<int>(Little(bytes, 22, 2));
+  wav.rate = static_cast<int>(Little(bytes, 24, 4));
+  wav.bits = static_cast<int>(Little(bytes, 34, 2));
+  for (std::size_t i = 44; i + 1 < bytes.size(); i += 2) {
+    wav.samples.push_back(static_cast<std::int16_t>(Little(bytes, i, 2)));
+  }
+  return wav;
+}
+
+class PreviewTest : public ::testing::Test {
+ protected:
+  std::filesystem::path Chart(const std::string& text) {
+    const auto path = folder_.path() / "chart.vlk";
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+  int Run(PreviewArguments arguments) {
+    errors_ = std::tmpfile();
+    const int status = RunPreviewCommand(arguments, errors_);
+    std::rewind(errors_);
+    char buffer[1024] = {};
+    message_ = std::fgets(buffer, sizeof buffer, errors_) != nullptr ? buffer : "";
+    std::fclose(errors_);
+    return status;
+  }
+
+  TempFolder folder_;
+  std::FILE* errors_ = nullptr;
+  std::string message_;
+};
+
+TEST_F(PreviewTest, ClicksSitOnTheirSamplesAtTheirLevelsWithTheLeadInFirst) {
+  // Measure 3 shown (the last line), measure 2 its lead-in; 150 BPM, beat 0 at 0.25 s.
+  const auto chart = Chart("#001:1000\r\n#002:01000030\r\n#003:0000000000000c02\r\n");
+  const auto out = folder_.path() / "out.wav";
+  ASSERT_EQ(Run({chart, out, {}, {}, {}, 150.0, -0.25}), 0) << message_;
+  const Wav wav = ReadWav(out);
+  EXPECT_EQ(wav.channels, 2);
+  EXPECT_EQ(wav.rate, 48000);
+  EXPECT_EQ(wav.bits, 16);
+
+  const auto seconds = [](double beat) { return 0.25 + beat * 60 / 150; };
+  const double t0 = seconds(4);
+  const auto sample = [&](double beat) { return std::llround((seconds(beat) - t0) * 48000); };
+  EXPECT_EQ(static_cast<std::int64_t>(wav.samples.size() / 2), sample(12));
+  // No music, so a quiet click on each beat without arrows. The lead-in "01000030" holds a step
+  // on row 3 (beat 4.5) and a jump on row 13 (beat 7); measure 3 a jump on row 14 (beat 11.25)
+  // and a step on row 16 (beat 11.75).
+  const struct {
+    double beat;
+    std::int16_t level;
+  } expected[] = {
+      {4.0, kBeatClickLevel}, {4.5, kStepClickLevel}, {5.0, kBeatClickLevel},
+      {6.0, kBeatClickLevel}, {7.0, kJumpClickLevel}, {8.0, kBeatClickLevel},
+      {9.0, kBeatClickLevel}, {10.0, kBeatClickLevel}, {11.0, kBeatClickLevel},
+      {11.25, kJumpClickLevel}, {11.75, kStepClickLevel},
+  };
+  const std::vector<std::int64_t> onsets = ClickOnsets(wav.samples, 100);
+  ASSERT_EQ(onsets.size(), std::size(expected));
+  for (std::size_t i = 0; i < onsets.size(); ++i) {
+    EXPECT_EQ(onsets[i], sample(expected[i].beat)) << "click " << i;
+    EXPECT_EQ(wav.samples[static_cast<std::size_t>(2 * onsets[i])], expected[i].level) << i;
+    EXPECT_EQ(wav.samples[static_cast<std::size_t>(2 * onsets[i] + 1)], expected[i].level) << i;
+  }
+}
+
+// A chart without arrows (so no clicks): every output frame i is the decoded file's frame
+// i + round(t0 x 48000), silence before the song's start and after its end.
+TEST_F(PreviewTest, TheMusicIsTheDecodedFileFromTheMatchingFrame) {
+  const auto song = MarkedSong(6 * 48000, 48000, {1000, 50000});
+  WriteWav(folder_.path() / "song.wav", song, 2, 48000);
+  RunTool({"oggenc", "--quiet", "-o", folder_.path() / "song.ogg", folder_.path() / "song.wav"});
+  RunTool({"lame", "--quiet", folder_.path() / "song.wav", folder_.path() / "song.mp3"});
+  const auto chart = Chart("#001:0000\r\n#002:0000\r\n");
+  const struct {
+    std::int32_t from, to;
+    double bpm, offset;
+  } spans[] = {
+      {1, 1, 120, 0.1},     // the lead-in starts 2.1 s before the music
+      {2, 4, 137, -0.013},  // inside the music, then past its end
+  };
+  for (const char* name : {"song.wav", "song.ogg", "song.mp3"}) {
+    const std::vector<std::int16_t> decoded = DecodedByLibsndfile(folder_.path() / name);
+    for (const auto& span : spans) {
+      SCOPED_TRACE(std::string(name) + " from " + std::to_string(span.from));
+      const auto out = folder_.path() / "out.wav";
+      ASSERT_EQ(Run({chart, out, span.from, span.to, (folder_.path() / name).string(), span.bpm,
+                     span.offset}),
+                0)
+          << message_;
+      const Wav wav = ReadWav(out);
+      const double t0 = -span.offset + 4.0 * (span.from - 2) * 60 / span.bpm;
+      const double end = -span.offset + 4.0 * span.to * 60 / span.bpm;
+      const std::int64_t first = std::llround(t0 * 48000);
+      ASSERT_EQ(static_cast<std::int64_t>(wav.samples.size() / 2), std::llround((end - t0) * 48000));
+      std::int64_t differing = 0;
+      for (std::int64_t i = 0; 2 * i < static_cast<std::int64_t>(wav.samples.size()); ++i) {
+        const std::int64_t f = i + first;
+        for (int c = 0; c < 2; ++c) {
+          const std::int16_t want =
+              f >= 0 && 2 * f < static_cast<std::int64_t>(decoded.size())
+                  ? decoded[static_cast<std::size_t>(2 * f + c)]
+                  : 0;
+          differing += wav.samples[static_cast<std::size_t>(2 * i + c)] != want;
+        }
+      }
+      EXPECT_EQ(differing, 0);
+    }
+  }
+}
+
+TEST_F(PreviewTest, WhatCannotBePreviewedFailsWithStatusOneAndWritesNothing) {
+  const auto chart = Chart("#001:1000\r\n");
+  const auto out = folder_.path() / "out.wav";
+  const struct {
+    PreviewArguments arguments;
+    std::string said;
+  } cases[] = {
+      {{chart, out, {}, {}, (folder_.path() / "none.ogg").string(), {}, {}}, "none.ogg"},
+      {{folder_.path() / "none.vlk", out, {}, {}, {}, {}, {}}, "none.vlk"},
+      {{chart, out, 1, 1, {}, 0.05, {}}, "分を超えます"},
+      {{chart, folder_.path() / "no" / "out.wav", {}, {}, {}, {}, {}}, "out.wav"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.said);
+    EXPECT_EQ(Run(c.arguments), 1);
+    EXPECT_TRUE(message_.starts_with("quillforge: ")) << message_;
+    EXPECT_NE(message_.find(c.said), std::string::npos) << message_;
+    EXPECT_FALSE(std::filesystem::exists(out));
+  }
+}
+
+}  // namespace
+}  // namespace quillforge
