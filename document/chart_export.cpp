@@ -119,6 +119,8 @@ SongSettings ProposedSongSettings(const std::optional<FileSongValues>& file,
   if (!file) {
     song.title =
         chart_path.empty() ? std::string() : std::filesystem::path(chart_path).stem().string();
+    // A name that cannot be written as a title (not UTF-8, say) is not proposed.
+    if (TextFault(kTitleLabel, song.title)) song.title.clear();
     return song;
   }
   song.title = file->title;
