@@ -151,6 +151,8 @@ QString HelpText() {
              "  --difficulty 難易度   Beginner, Easy, Medium, Hard, Challenge (既定: Medium)\n"
              "                        DWI では BEGINNER, BASIC, ANOTHER, MANIAC, SMANIAC\n"
              "  --meter ﾚﾍﾞﾙ          難易度の数字, 1 から 99 (既定: 1)\n"
+             "  --replace             置き換える譜面にﾎｰﾙﾄﾞや地雷など, このｴﾃﾞｨﾀで書けない\n"
+             "                        ものがあっても置き換えます (ないと書き出しません)\n"
              "\n"
              "preview は脚譜の小節を, ｳｨﾝﾄﾞｳで再生するとおりに 48 kHz 16 ﾋﾞｯﾄ ｽﾃﾚｵの\n"
              "WAV ﾌｧｲﾙに書き出します. 前の 1 小節 (助走) から始まります.\n"

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "formats/decimal_text.h"
+#include "formats/song_field_table.h"
 #include "formats/song_settings.h"
 
 namespace quillforge {
@@ -12,7 +13,7 @@ namespace quillforge {
 const QString kExportUsage = QStringLiteral(
     "使い方: quillforge export 脚譜ﾌｧｲﾙ 書き出し先(.sm/.ssc/.dwi) [--title ﾀｲﾄﾙ] "
     "[--artist ｱｰﾃｨｽﾄ] [--music 曲ﾌｧｲﾙ] [--bpm BPM] [--offset 秒] [--difficulty 難易度] "
-    "[--meter ﾚﾍﾞﾙ]");
+    "[--meter ﾚﾍﾞﾙ] [--replace]");
 
 namespace {
 
@@ -35,6 +36,27 @@ std::string RawArgument(const std::vector<std::string>& arguments, const QString
   return wanted.toLocal8Bit().toStdString();
 }
 
+// An option's value exactly as the system passed it ("--title X", "-title X", "--title=X"), so
+// that bytes Qt cannot decode reach the check instead of U+FFFD; the last one given wins, as
+// in Qt.
+std::string RawOptionValue(const std::vector<std::string>& arguments, const QStringList& decoded,
+                           const QString& option, const QString& value) {
+  std::string raw = value.toStdString();
+  for (std::size_t i = 2; i < arguments.size(); ++i) {
+    const QString& each = decoded[static_cast<qsizetype>(i)];
+    for (const QString& dashes : {QStringLiteral("--"), QStringLiteral("-")}) {
+      const QString name = dashes + option;
+      if (each == name && i + 1 < arguments.size() &&
+          decoded[static_cast<qsizetype>(i + 1)] == value) {
+        raw = arguments[i + 1];
+      } else if (each == name + "=" + value) {
+        raw = arguments[i].substr(arguments[i].find('=') + 1);
+      }
+    }
+  }
+  return raw;
+}
+
 }  // namespace
 
 ParsedExport ParseExportArguments(const std::vector<std::string>& arguments,
@@ -48,8 +70,9 @@ ParsedExport ParseExportArguments(const std::vector<std::string>& arguments,
   const QCommandLineOption offset(QStringLiteral("offset"), QString(), QStringLiteral("s"));
   const QCommandLineOption difficulty(QStringLiteral("difficulty"), QString(), QStringLiteral("d"));
   const QCommandLineOption meter(QStringLiteral("meter"), QString(), QStringLiteral("n"));
+  const QCommandLineOption replace(QStringLiteral("replace"));
   const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
-  parser.addOptions({title, artist, music, bpm, offset, difficulty, meter, help});
+  parser.addOptions({title, artist, music, bpm, offset, difficulty, meter, replace, help});
   // The program's name, then everything after "export".
   QStringList rest = decoded;
   rest.removeAt(1);
@@ -93,13 +116,16 @@ ParsedExport ParseExportArguments(const std::vector<std::string>& arguments,
                {music, kMusicLabel, result.music}};
   for (const auto& text : texts) {
     if (!parser.isSet(text.option)) continue;
-    text.value = parser.value(text.option).toStdString();
+    text.value = RawOptionValue(arguments, decoded, text.option.names().front(),
+                                parser.value(text.option));
     if (auto fault = TextFault(text.label, *text.value)) return Error(FromUtf8(*fault));
   }
   if (parser.isSet(bpm)) {
     result.bpm = ParseDecimal(parser.value(bpm).toStdString());
     if (!result.bpm)
       return Error(QStringLiteral("--bpm %1 は数ではありません").arg(parser.value(bpm)));
+    // Checked as the file will hold it, so that what passes here reads back as passing.
+    result.bpm = RoundedAsWritten(result.format, SongField::kBpm, *result.bpm);
     if (auto fault = BpmFault(*result.bpm)) return Error(FromUtf8(*fault));
   }
   if (parser.isSet(offset)) {
@@ -107,6 +133,7 @@ ParsedExport ParseExportArguments(const std::vector<std::string>& arguments,
     if (!result.offset) {
       return Error(QStringLiteral("--offset %1 は数ではありません").arg(parser.value(offset)));
     }
+    result.offset = RoundedAsWritten(result.format, SongField::kOffset, *result.offset);
     if (auto fault = OffsetFault(*result.offset)) return Error(FromUtf8(*fault));
   }
   if (parser.isSet(difficulty)) {
@@ -124,6 +151,7 @@ ParsedExport ParseExportArguments(const std::vector<std::string>& arguments,
     }
     if (auto fault = MeterFault(*result.meter)) return Error(FromUtf8(*fault));
   }
+  result.replace = parser.isSet(replace);
   ParsedExport parsed;
   parsed.arguments = std::move(result);
   return parsed;

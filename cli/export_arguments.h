@@ -24,6 +24,8 @@ struct ExportArguments {
   std::optional<double> offset;
   std::optional<Difficulty> difficulty;
   std::optional<int> meter;
+  // Replace a chart even where the editor would lose some of its notes.
+  bool replace = false;
 };
 
 // The usage of the export command, one line.

@@ -3,11 +3,17 @@
 
 #include <exception>
 #include <string>
+#include <string_view>
 
 #include "document/chart_document.h"
 #include "document/chart_export.h"
 
 namespace quillforge {
+namespace {
+
+constexpr const char* kReplaceHint = "置き換えるには --replace を付けてください";
+
+}  // namespace
 
 int RunExportCommand(const ExportArguments& arguments, std::FILE* errors) {
   try {
@@ -25,7 +31,15 @@ int RunExportCommand(const ExportArguments& arguments, std::FILE* errors) {
     if (arguments.bpm) song.bpm = *arguments.bpm;
     if (arguments.offset) song.offset = *arguments.offset;
     if (arguments.meter) song.meter = *arguments.meter;
-    document.Export(arguments.out, arguments.format, song);
+    const ExportPlan plan = document.PlanExport(arguments.out, arguments.format, song);
+    if (plan.losses && !arguments.replace) {
+      std::fputs(("quillforge: " + *plan.losses + "。" + kReplaceHint + "\n").c_str(), errors);
+      return 1;
+    }
+    for (const std::string& notice : plan.notices) {
+      std::fputs(("quillforge: " + notice + "\n").c_str(), errors);
+    }
+    WriteExport(plan);
     return 0;
   } catch (const std::exception& error) {
     std::fputs(("quillforge: " + std::string(error.what()) + "\n").c_str(), errors);

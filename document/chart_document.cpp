@@ -374,9 +374,15 @@ std::optional<std::string> ChartDocument::TakeJournalFailure() {
 
 void ChartDocument::Export(const std::string& path, SimfileFormat format,
                            const SongSettings& song) const {
-  ExportSongMeasures(
+  WriteExport(PlanExport(path, format, song));
+}
+
+ExportPlan ChartDocument::PlanExport(const std::string& path, SimfileFormat format,
+                                     const SongSettings& song,
+                                     const std::optional<SourceChart>& source) const {
+  return quillforge::PlanExport(
       SongMeasuresFromChartLines(chart_.chart_lines, FormatMeasureLine(chart_.measure)), path,
-      format, song);
+      format, song, source);
 }
 
 }  // namespace quillforge

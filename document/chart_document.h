@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "document/chart_export.h"
 #include "document/chart_import.h"
 #include "document/edit_history.h"
 #include "formats/simfile_format.h"
@@ -91,6 +92,10 @@ class ChartDocument {
   // Exports the chart as the save would write it, the measure in progress as its last line,
   // without changing the chart (see ExportChartLines for what is written and thrown).
   void Export(const std::string& path, SimfileFormat format, const SongSettings& song) const;
+  // What that export would write and what the user is told first (see PlanExport); nothing is
+  // written until WriteExport.
+  ExportPlan PlanExport(const std::string& path, SimfileFormat format, const SongSettings& song,
+                        const std::optional<SourceChart>& source = std::nullopt) const;
 
   // The credits picture in place of the grid; not part of the chart.
   void ToggleCredits() { chart_.measure.about_mode = !chart_.measure.about_mode; }

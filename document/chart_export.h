@@ -3,9 +3,11 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "formats/simfile_contents.h"
 #include "formats/simfile_format.h"
+#include "formats/simfile_merge.h"
 #include "formats/song_measures.h"
 #include "formats/song_settings.h"
 #include "model/measure_line.h"
@@ -16,6 +18,29 @@ namespace quillforge {
 // SimfileError, naming the file by its full path, when it cannot be read, is larger than
 // kLargestChartFile or the strict reader refuses it.
 std::optional<FileSongValues> ReadExportTarget(const std::string& path, SimfileFormat format);
+
+// What an export will write, worked out from the target before anything is written, with what
+// the user is told first.
+struct ExportPlan {
+  std::string path;
+  std::string text;  // the whole file as it will be written
+  // What replacing the chart would lose (holds, rolls, mines, lifts, fakes, keysounds, notes
+  // off the 16-row grid), with their counts; nothing when it loses nothing. The window asks
+  // before writing; the command line refuses unless told to replace.
+  std::optional<std::string> losses;
+  // Said before writing; the export goes on: another chart of the same difficulty that stays,
+  // a source chart no longer there.
+  std::vector<std::string> notices;
+};
+
+// Reads the target, checks the settings and works out the new text, as ExportSongMeasures does,
+// without writing. source is the chart the measures were brought in from, when they were.
+ExportPlan PlanExport(const std::vector<SongMeasure>& measures, const std::string& path,
+                      SimfileFormat format, const SongSettings& song,
+                      const std::optional<SourceChart>& source = std::nullopt);
+
+// Writes the planned text through the chart file's safe replace.
+void WriteExport(const ExportPlan& plan);
 
 // Writes the chart lines to path in the format with the song's settings. The target is read
 // again first: a file the reader refuses is never written (SimfileError); a file that is there

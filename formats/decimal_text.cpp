@@ -48,12 +48,17 @@ std::optional<int> ParseWholeNumber(std::string_view text) {
   return value;
 }
 
-std::string FormatSixDecimals(double value) {
-  char buffer[64];
+std::string FormatFixed(double value, int decimals) {
+  char buffer[400];  // room for the largest double in fixed form
   const auto [end, error] =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
-  if (error != std::errc()) return "0.000000";  // only for values far beyond every limit
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+  if (error != std::errc()) return "0";  // only for values far beyond every limit
   return WithoutNegativeZero(std::string(buffer, end));
+}
+
+std::string FormatSixDecimals(double value) {
+  constexpr int kSix = 6;
+  return FormatFixed(value, kSix);
 }
 
 std::string FormatShortDecimal(double value) {

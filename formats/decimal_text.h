@@ -15,6 +15,10 @@ std::optional<double> ParseDecimal(std::string_view text);
 // A whole number of decimal digits only, with no sign, up to 9 digits.
 std::optional<int> ParseWholeNumber(std::string_view text);
 
+// This many decimals, rounded as printf rounds: FormatFixed(0.5, 0) is "0". A value that rounds
+// to zero is written without a sign.
+std::string FormatFixed(double value, int decimals);
+
 // Six decimals, rounded: "120.000000", "-0.012346". A value that rounds to zero is written
 // without a sign.
 std::string FormatSixDecimals(double value);

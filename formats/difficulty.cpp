@@ -1,23 +1,11 @@
-// The difficulty names, one table for writing and one for reading.
+// The difficulty names: those each format writes come from the format table; these are read.
 #include "formats/difficulty.h"
 
+#include "formats/format_table.h"
 #include "model/plain_text.h"
 
 namespace quillforge {
 namespace {
-
-// The names each format writes, in the order of the enumeration.
-struct WrittenNames {
-  std::string_view sm;
-  std::string_view dwi;
-};
-constexpr std::array<WrittenNames, kDifficulties.size()> kWrittenNames{{
-    {"Beginner", "BEGINNER"},
-    {"Easy", "BASIC"},
-    {"Medium", "ANOTHER"},
-    {"Hard", "MANIAC"},
-    {"Challenge", "SMANIAC"},
-}};
 
 struct KnownName {
   std::string_view name;  // lowercase
@@ -48,15 +36,15 @@ constexpr std::array<KnownName, 17> kKnownNames{{
 }  // namespace
 
 std::string_view DifficultyName(Difficulty difficulty) {
-  return kWrittenNames[static_cast<std::size_t>(difficulty)].sm;
+  return DifficultyNameIn(SimfileFormat::kSm, difficulty);
 }
 
 std::string_view DwiDifficultyName(Difficulty difficulty) {
-  return kWrittenNames[static_cast<std::size_t>(difficulty)].dwi;
+  return DifficultyNameIn(SimfileFormat::kDwi, difficulty);
 }
 
 std::string_view DifficultyNameIn(SimfileFormat format, Difficulty difficulty) {
-  return format == SimfileFormat::kDwi ? DwiDifficultyName(difficulty) : DifficultyName(difficulty);
+  return RowOf(format).difficulty_names[static_cast<std::size_t>(difficulty)].value;
 }
 
 std::optional<Difficulty> DifficultyFromAnyName(std::string_view name) {

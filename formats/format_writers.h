@@ -6,17 +6,11 @@
 #include <utility>
 #include <vector>
 
+#include "formats/format_table.h"
 #include "formats/song_measures.h"
 #include "formats/song_settings.h"
 
 namespace quillforge::format_writers {
-
-// One song tag of a new file, in the order the file holds them.
-using HeaderTag = std::pair<std::string_view, std::string>;
-
-// The comment line that the reference engine writes before each chart.
-inline constexpr std::string_view kChartComment =
-    "//---------------dance-single - ----------------";
 
 // "#NAME:value;" and the line end.
 void AppendTag(std::string& out, std::string_view name, std::string_view value,

@@ -1,7 +1,10 @@
 // The structure above the tags: which tags are the song's, where each chart begins and ends.
 #include "formats/simfile_contents.h"
 
+#include <span>
+
 #include "formats/decimal_text.h"
+#include "formats/format_table.h"
 #include "formats/simfile_writer.h"
 #include "model/plain_text.h"
 
@@ -14,6 +17,13 @@ bool NameIs(const Tag& tag, std::string_view name) {
   return EqualsIgnoringAsciiCase(tag.name, name);
 }
 
+bool NameIsOneOf(const Tag& tag, std::span<const std::string_view> names) {
+  for (const std::string_view name : names) {
+    if (NameIs(tag, name)) return true;
+  }
+  return false;
+}
+
 std::string Trimmed(const TagValue& value) {
   return std::string(TrimBlanks(value.text));
 }
@@ -23,13 +33,13 @@ std::string ValueCountFault(const Tag& tag, std::size_t wanted) {
          std::to_string(tag.values.size()) + " 個あります)";
 }
 
-// .sm: #NOTES (and #NOTES2, the keysounded form) with steps type, description, difficulty,
-// meter, groove radar and the notes.
-void ReadSmCharts(SimfileContents& contents, const std::string& path) {
+// .sm: a chart is one tag with steps type, description, difficulty, meter, groove radar and
+// the notes.
+void ReadNotesTagCharts(SimfileContents& contents, const FormatRow& row, const std::string& path) {
   constexpr std::size_t kNotesFields = 6;
   for (std::size_t i = 0; i < contents.tags.size(); ++i) {
     const Tag& tag = contents.tags[i];
-    if (!NameIs(tag, "NOTES") && !NameIs(tag, "NOTES2")) {
+    if (!NameIsOneOf(tag, row.chart_tags.value)) {
       contents.song_tags.push_back(i);
       continue;
     }
@@ -37,30 +47,33 @@ void ReadSmCharts(SimfileContents& contents, const std::string& path) {
       throw SimfileError(FileLineMessage(path, tag.line, ValueCountFault(tag, kNotesFields)));
     }
     contents.charts.push_back({Trimmed(tag.values[0]), Trimmed(tag.values[2]),
-                               Trimmed(tag.values[3]), tag.begin, tag.end});
+                               Trimmed(tag.values[3]), tag.begin, tag.end, i, i, tag.line});
   }
 }
 
 // .ssc: a chart runs from #NOTEDATA to its #NOTES (or #NOTES2); the tags between are its own.
-void ReadSscCharts(SimfileContents& contents, const std::string& path) {
+void ReadBlockCharts(SimfileContents& contents, const FormatRow& row, const std::string& path) {
   constexpr std::string_view kNoNotes = "#NOTEDATA の譜面に #NOTES がありません";
   const Tag* open = nullptr;  // the #NOTEDATA of the chart being read
   SimfileChart chart;
   for (std::size_t i = 0; i < contents.tags.size(); ++i) {
     const Tag& tag = contents.tags[i];
-    if (NameIs(tag, "NOTEDATA")) {
+    if (NameIs(tag, row.chart_opening_tag.value)) {
       if (open != nullptr) {
         throw SimfileError(FileLineMessage(path, open->line, kNoNotes));
       }
       open = &tag;
       chart = SimfileChart{};
       chart.begin = tag.begin;
-    } else if (NameIs(tag, "NOTES") || NameIs(tag, "NOTES2")) {
+      chart.first_tag = i;
+      chart.line = tag.line;
+    } else if (NameIsOneOf(tag, row.chart_tags.value)) {
       if (open == nullptr) {
         throw SimfileError(
             FileLineMessage(path, tag.line, "#" + tag.name + " が #NOTEDATA の外にあります"));
       }
       chart.end = tag.end;
+      chart.last_tag = i;
       contents.charts.push_back(chart);
       open = nullptr;
     } else if (open != nullptr) {
@@ -74,14 +87,15 @@ void ReadSscCharts(SimfileContents& contents, const std::string& path) {
   if (open != nullptr) throw SimfileError(FileLineMessage(path, open->line, kNoNotes));
 }
 
-// .dwi: #SINGLE, #DOUBLE, #COUPLE and #SOLO are charts; a #SINGLE holds difficulty, meter
-// and steps.
-void ReadDwiCharts(SimfileContents& contents, const std::string& path) {
+// .dwi: a chart is a tag named by its steps type (#SINGLE, #DOUBLE, ...); a #SINGLE holds
+// difficulty, meter and steps.
+void ReadStepsTypeCharts(SimfileContents& contents, const FormatRow& row,
+                         const std::string& path) {
   constexpr std::size_t kSingleFields = 3;
   for (std::size_t i = 0; i < contents.tags.size(); ++i) {
     const Tag& tag = contents.tags[i];
-    const bool single = NameIs(tag, "SINGLE");
-    if (!single && !NameIs(tag, "DOUBLE") && !NameIs(tag, "COUPLE") && !NameIs(tag, "SOLO")) {
+    const bool single = NameIs(tag, row.dance_single.value);
+    if (!NameIsOneOf(tag, row.chart_tags.value)) {
       contents.song_tags.push_back(i);
       continue;
     }
@@ -90,7 +104,7 @@ void ReadDwiCharts(SimfileContents& contents, const std::string& path) {
     }
     contents.charts.push_back(
         {single ? std::string(kDanceSingle) : "dance-" + tag.name, Trimmed(tag.values[0]),
-         tag.values.size() > 1 ? Trimmed(tag.values[1]) : "", tag.begin, tag.end});
+         tag.values.size() > 1 ? Trimmed(tag.values[1]) : "", tag.begin, tag.end, i, i, tag.line});
   }
 }
 
@@ -101,7 +115,23 @@ std::optional<double> FirstBpm(std::string_view bpms) {
   return ParseDecimal(TrimBlanks(first.substr(equals + 1)));
 }
 
+std::optional<double> BpmOf(const Tag& tag, SimfileFormat format) {
+  const std::string text = Trimmed(tag.values[0]);
+  return format == SimfileFormat::kDwi ? ParseDecimal(text) : FirstBpm(text);
+}
+
+std::optional<double> OffsetOf(const Tag& tag, SimfileFormat format) {
+  constexpr double kMillisecondsPerSecond = 1000;
+  std::optional<double> offset = ParseDecimal(Trimmed(tag.values[0]));
+  if (offset && format == SimfileFormat::kDwi) offset = -*offset / kMillisecondsPerSecond;
+  return offset;
+}
+
 }  // namespace
+
+bool SimfileChart::IsDanceSingle() const {
+  return EqualsIgnoringAsciiCase(steps_type, kDanceSingle);
+}
 
 bool SimfileChart::IsDanceSingle(Difficulty wanted) const {
   return EqualsIgnoringAsciiCase(steps_type, kDanceSingle) &&
@@ -127,15 +157,16 @@ SimfileContents ReadSimfileContents(std::string_view text, SimfileFormat format,
                                     const std::string& path) {
   SimfileContents contents;
   contents.tags = ReadTags(text, FormatHasEscapes(format), path);
-  switch (format) {
-    case SimfileFormat::kSm:
-      ReadSmCharts(contents, path);
+  const FormatRow& row = RowOf(format);
+  switch (row.charts.value) {
+    case ChartDelimiting::kNotesTag:
+      ReadNotesTagCharts(contents, row, path);
       break;
-    case SimfileFormat::kSsc:
-      ReadSscCharts(contents, path);
+    case ChartDelimiting::kNoteDataBlock:
+      ReadBlockCharts(contents, row, path);
       break;
-    case SimfileFormat::kDwi:
-      ReadDwiCharts(contents, path);
+    case ChartDelimiting::kStepsTypeTag:
+      ReadStepsTypeCharts(contents, row, path);
       break;
   }
   contents.song_tags_end = ByteOrderMarkLength(text);
@@ -160,25 +191,52 @@ FileSongValues SongValuesOf(const SimfileContents& contents, SimfileFormat forma
   values.music = text_of(SongField::kMusic);
 
   if (const Tag* bpm = contents.SongTag(SongTagName(format, SongField::kBpm))) {
-    const std::string text = Trimmed(bpm->values[0]);
-    values.bpm = format == SimfileFormat::kDwi ? ParseDecimal(text) : FirstBpm(text);
+    values.bpm = BpmOf(*bpm, format);
   }
   values.offset = 0;
   if (const Tag* offset = contents.SongTag(SongTagName(format, SongField::kOffset))) {
-    constexpr double kMillisecondsPerSecond = 1000;
-    values.offset = ParseDecimal(Trimmed(offset->values[0]));
-    if (values.offset && format == SimfileFormat::kDwi) {
-      values.offset = -*values.offset / kMillisecondsPerSecond;
-    }
+    values.offset = OffsetOf(*offset, format);
   }
 
   for (const Difficulty difficulty : kDifficulties) {
     if (const SimfileChart* chart = contents.ChartOf(difficulty)) {
       const std::optional<int> meter = ParseWholeNumber(chart->meter);
       if (meter && !MeterFault(*meter)) values.meters[difficulty] = *meter;
+      const FileSongValues::OwnTiming timing = OwnTimingOf(contents, *chart, format);
+      if (timing.has_bpm || timing.has_offset) values.own_timing[difficulty] = timing;
     }
   }
   return values;
+}
+
+FileSongValues::OwnTiming OwnTimingOf(const SimfileContents& contents, const SimfileChart& chart,
+                                      SimfileFormat format) {
+  FileSongValues::OwnTiming timing;
+  if (chart.first_tag == chart.last_tag) return timing;  // a chart of one tag has no tags inside
+  for (std::size_t i = chart.first_tag + 1; i < chart.last_tag; ++i) {
+    const Tag& tag = contents.tags[i];
+    // The last one counts, as for the song's tags.
+    if (EqualsIgnoringAsciiCase(tag.name, SongTagName(format, SongField::kBpm))) {
+      timing.has_bpm = true;
+      timing.bpm = BpmOf(tag, format);
+    } else if (EqualsIgnoringAsciiCase(tag.name, SongTagName(format, SongField::kOffset))) {
+      timing.has_offset = true;
+      timing.offset = OffsetOf(tag, format);
+    }
+  }
+  return timing;
+}
+
+FileSongValues FileSongValues::PlayedWith(const OwnTiming& timing) const {
+  FileSongValues played = *this;
+  if (timing.has_bpm) played.bpm = timing.bpm;
+  if (timing.has_offset) played.offset = timing.offset;
+  return played;
+}
+
+FileSongValues FileSongValues::PlayedBy(Difficulty difficulty) const {
+  const auto found = own_timing.find(difficulty);
+  return found == own_timing.end() ? *this : PlayedWith(found->second);
 }
 
 }  // namespace quillforge

@@ -24,10 +24,16 @@ struct SimfileChart {
   // #NOTEDATA block up to its #NOTES tag in .ssc, the #SINGLE (or other) tag in .dwi.
   std::size_t begin = 0;
   std::size_t end = 0;
+  // Its tags, indexes into SimfileContents::tags from first to last: one tag, or the block.
+  std::size_t first_tag = 0;
+  std::size_t last_tag = 0;
+  int line = 1;  // of its first "#"
 
   // Whether this is the chart an export of `difficulty` replaces: dance-single, and a name
   // that the games read as that difficulty.
   bool IsDanceSingle(Difficulty difficulty) const;
+  // Whether it is a dance-single chart at all.
+  bool IsDanceSingle() const;
 };
 
 struct SimfileContents {
@@ -64,7 +70,26 @@ struct FileSongValues {
   std::optional<double> offset;  // seconds (.dwi #GAP turned round); absent: 0; unreadable: none
   // The meter of the first dance-single chart of each difficulty, where it is a number 1..99.
   std::map<Difficulty, int> meters;
+
+  // Timing a chart has of its own (.ssc's #BPMS and #OFFSET inside its block), which the games
+  // play it with instead of the song's.
+  struct OwnTiming {
+    bool has_bpm = false;
+    std::optional<double> bpm;
+    bool has_offset = false;
+    std::optional<double> offset;
+  };
+  // Of the first dance-single chart of each difficulty that has any.
+  std::map<Difficulty, OwnTiming> own_timing;
+
+  // The values as the chart of this difficulty plays: its own BPM and offset where it has them.
+  FileSongValues PlayedBy(Difficulty difficulty) const;
+  FileSongValues PlayedWith(const OwnTiming& timing) const;
 };
+
+// The timing the chart has of its own: its tags named as the song's BPM and offset tags.
+FileSongValues::OwnTiming OwnTimingOf(const SimfileContents& contents, const SimfileChart& chart,
+                                      SimfileFormat format);
 
 FileSongValues SongValuesOf(const SimfileContents& contents, SimfileFormat format);
 

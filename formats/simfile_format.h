@@ -15,8 +15,6 @@ std::optional<SimfileFormat> FormatOfFileName(std::string_view name);
 std::string_view FormatExtension(SimfileFormat format);
 
 // Whether the format reads a backslash as an escape: .sm and .ssc do, .dwi takes it literally.
-constexpr bool FormatHasEscapes(SimfileFormat format) {
-  return format != SimfileFormat::kDwi;
-}
+bool FormatHasEscapes(SimfileFormat format);
 
 }  // namespace quillforge

@@ -4,9 +4,11 @@
 #include <algorithm>
 
 #include "formats/decimal_text.h"
+#include "formats/format_table.h"
 #include "formats/format_writers.h"
 #include "formats/simfile_writer.h"
 #include "formats/song_changes.h"
+#include "model/plain_text.h"
 
 namespace quillforge {
 namespace {
@@ -49,6 +51,76 @@ std::string NewBpms(const Tag& existing, SimfileFormat format, const SongSetting
   return value;
 }
 
+bool NameIs(const Tag& tag, std::string_view name) {
+  return EqualsIgnoringAsciiCase(tag.name, name);
+}
+
+// The whole value of a tag, all its ":"-separated parts, gives way to text.
+Edit ValueEdit(const Tag& tag, std::string text) {
+  return {tag.values.front().begin, tag.values.back().end, std::move(text)};
+}
+
+// The last tag of this name inside the chart's block; nothing for a chart of one tag.
+const Tag* TagInChart(const SimfileContents& contents, const SimfileChart& chart,
+                      std::string_view name) {
+  const Tag* found = nullptr;
+  for (std::size_t i = chart.first_tag + 1; i < chart.last_tag; ++i) {
+    if (NameIs(contents.tags[i], name)) found = &contents.tags[i];
+  }
+  return found;
+}
+
+// The replaced chart's new text, in place of only what the editor writes.
+void ReplaceChart(std::vector<Edit>& edits, const SimfileContents& contents,
+                  SimfileFormat format, const SimfileChart& chart, const SongSettings& song,
+                  const std::vector<SongMeasure>& measures, std::string_view line_end) {
+  const Tag& first = contents.tags[chart.first_tag];
+  switch (RowOf(format).charts.value) {
+    case ChartDelimiting::kNotesTag: {
+      // The steps type and description fields stay; the new chart from its difficulty field on,
+      // which follows the third ":" of the tag as written new.
+      constexpr std::size_t kFieldsKept = 2;
+      const std::string fresh = ChartText(format, song, measures, line_end);
+      std::size_t from = 0;
+      for (std::size_t colon = 0; colon <= kFieldsKept; ++colon) from = fresh.find(':', from) + 1;
+      edits.push_back({first.values[kFieldsKept].begin, first.end, fresh.substr(from)});
+      return;
+    }
+    case ChartDelimiting::kNoteDataBlock: {
+      const Tag& notes = contents.tags[chart.last_tag];
+      const std::string difficulty(DifficultyNameIn(format, song.difficulty));
+      const std::string meter = std::to_string(song.meter);
+      bool has_difficulty = false;
+      bool has_meter = false;
+      for (std::size_t i = chart.first_tag + 1; i < chart.last_tag; ++i) {
+        const Tag& tag = contents.tags[i];
+        if (NameIs(tag, "DIFFICULTY")) {
+          edits.push_back(ValueEdit(tag, difficulty));
+          has_difficulty = true;
+        } else if (NameIs(tag, "METER")) {
+          edits.push_back(ValueEdit(tag, meter));
+          has_meter = true;
+        } else if (NameIs(tag, "RADARVALUES")) {
+          edits.push_back(ValueEdit(tag, format_writers::ZeroRadarValues()));
+        }
+      }
+      std::string missing;
+      if (!has_difficulty) format_writers::AppendTag(missing, "DIFFICULTY", difficulty, line_end);
+      if (!has_meter) format_writers::AppendTag(missing, "METER", meter, line_end);
+      if (!missing.empty()) edits.push_back({notes.begin, notes.begin, std::move(missing)});
+      std::string rows(line_end);
+      format_writers::AppendNoteRows(rows, measures, line_end);
+      // The new notes end their tag as a new chart does, where the file left it open.
+      if (!notes.terminated) rows += ';';
+      edits.push_back(ValueEdit(notes, std::move(rows)));
+      return;
+    }
+    case ChartDelimiting::kStepsTypeTag:
+      edits.push_back({chart.begin, chart.end, ChartText(format, song, measures, line_end)});
+      return;
+  }
+}
+
 }  // namespace
 
 std::string_view LineEndOf(std::string_view text) {
@@ -57,20 +129,58 @@ std::string_view LineEndOf(std::string_view text) {
   return line_feeds_only ? "\n" : kCrLf;
 }
 
+MergePlan PlanMerge(const SimfileContents& contents, SimfileFormat format, Difficulty difficulty,
+                    const std::optional<SourceChart>& source) {
+  MergePlan plan;
+  plan.played = SongValuesOf(contents, format);
+  if (source) {
+    const bool there = source->index < contents.charts.size() &&
+                       contents.charts[source->index].IsDanceSingle() &&
+                       contents.charts[source->index].difficulty == source->difficulty;
+    if (there) {
+      plan.replaced = &contents.charts[source->index];
+    } else {
+      plan.source_gone = true;
+    }
+  }
+  if (plan.replaced == nullptr) plan.replaced = contents.ChartOf(difficulty);
+  for (const SimfileChart& chart : contents.charts) {
+    if (&chart != plan.replaced && chart.IsDanceSingle(difficulty)) {
+      plan.same_difficulty.push_back(&chart);
+    }
+  }
+  if (plan.replaced != nullptr) {
+    plan.own_timing = OwnTimingOf(contents, *plan.replaced, format);
+    plan.played = plan.played.PlayedWith(plan.own_timing);
+  }
+  return plan;
+}
+
 std::string MergedSimfileText(std::string_view text, const SimfileContents& contents,
                               SimfileFormat format, const SongSettings& song,
                               const std::vector<SongMeasure>& measures) {
+  return MergedSimfileText(text, contents, format, song, measures,
+                           PlanMerge(contents, format, song.difficulty));
+}
+
+std::string MergedSimfileText(std::string_view text, const SimfileContents& contents,
+                              SimfileFormat format, const SongSettings& song,
+                              const std::vector<SongMeasure>& measures, const MergePlan& plan) {
   const std::string_view line_end = LineEndOf(text);
-  const FileSongValues file = SongValuesOf(contents, format);
   std::vector<Edit> edits;
+  std::vector<Edit> additions;  // after every byte of the file they follow
 
   std::string added_tags;
-  for (const SongField field : ChangedSongFields(&file, format, song)) {
+  for (const SongField field : ChangedSongFields(&plan.played, format, song)) {
     const std::string_view name = SongTagName(format, field);
-    if (const Tag* tag = contents.SongTag(name)) {
+    const Tag* tag = contents.SongTag(name);
+    const bool own = (field == SongField::kBpm && plan.own_timing.has_bpm) ||
+                     (field == SongField::kOffset && plan.own_timing.has_offset);
+    if (own) tag = TagInChart(contents, *plan.replaced, name);
+    if (tag != nullptr) {
       const bool bpms = field == SongField::kBpm && format != SimfileFormat::kDwi;
-      edits.push_back({tag->values.front().begin, tag->values.back().end,
-                       bpms ? NewBpms(*tag, format, song) : SongTagValue(format, field, song)});
+      edits.push_back(ValueEdit(*tag, bpms ? NewBpms(*tag, format, song)
+                                           : SongTagValue(format, field, song)));
     } else if (contents.song_tags_end_follows_tag) {
       added_tags += std::string(line_end) + TagText(name, SongTagValue(format, field, song));
     } else {
@@ -78,25 +188,43 @@ std::string MergedSimfileText(std::string_view text, const SimfileContents& cont
     }
   }
   if (!added_tags.empty()) {
-    edits.push_back({contents.song_tags_end, contents.song_tags_end, std::move(added_tags)});
+    additions.push_back({contents.song_tags_end, contents.song_tags_end, std::move(added_tags)});
   }
 
-  const std::string chart = ChartText(format, song, measures, line_end);
-  if (const SimfileChart* same = contents.ChartOf(song.difficulty)) {
-    edits.push_back({same->begin, same->end, chart});
-  } else if (!contents.charts.empty()) {
-    const std::size_t after = contents.charts.back().end;
-    edits.push_back({after, after, std::string(line_end) + ChartLeadIn(format, line_end) + chart});
+  if (plan.replaced != nullptr) {
+    ReplaceChart(edits, contents, format, *plan.replaced, song, measures, line_end);
   } else {
-    const bool open_line = !text.empty() && text.back() != '\n';
-    edits.push_back({text.size(), text.size(),
-                     (open_line ? std::string(line_end) : std::string()) +
-                         ChartLeadIn(format, line_end) + chart + std::string(line_end)});
+    const std::string chart = ChartText(format, song, measures, line_end);
+    if (!contents.charts.empty()) {
+      const std::size_t after = contents.charts.back().end;
+      additions.push_back(
+          {after, after, std::string(line_end) + ChartLeadIn(format, line_end) + chart});
+    } else {
+      const bool open_line = !text.empty() && text.back() != '\n';
+      additions.push_back({text.size(), text.size(),
+                           (open_line ? std::string(line_end) : std::string()) +
+                               ChartLeadIn(format, line_end) + chart + std::string(line_end)});
+    }
   }
 
-  // Stable: an insertion goes before a replacement that starts where it stands.
-  std::stable_sort(edits.begin(), edits.end(),
-                   [](const Edit& a, const Edit& b) { return a.begin < b.begin; });
+  // A last tag without ";" gets it before anything added after it, so that it still ends there.
+  if (!contents.tags.empty() && !contents.tags.back().terminated) {
+    const std::size_t end = contents.tags.back().end;
+    for (const Edit& addition : additions) {
+      if (addition.begin >= end) {
+        edits.push_back({end, end, ";"});
+        break;
+      }
+    }
+  }
+  for (Edit& addition : additions) edits.push_back(std::move(addition));
+
+  // At one place insertions go before a replacement that starts there, and in the order they
+  // were made.
+  std::stable_sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) {
+    if (a.begin != b.begin) return a.begin < b.begin;
+    return a.begin == a.end && b.begin != b.end;
+  });
   std::string merged;
   std::size_t size = text.size();
   for (const Edit& edit : edits) size += edit.text.size();

@@ -1,28 +1,16 @@
-// The shared writer: a new file from its header tags and chart, and the song tags' values.
+// The shared writer: a new file from its format's row, and the song tags' values.
 #include "formats/simfile_writer.h"
 
 #include "formats/decimal_text.h"
 #include "formats/format_writers.h"
+#include "formats/song_field_table.h"
 
 namespace quillforge {
 
 using namespace format_writers;
 
 std::string_view SongTagName(SimfileFormat format, SongField field) {
-  const bool dwi = format == SimfileFormat::kDwi;
-  switch (field) {
-    case SongField::kTitle:
-      return "TITLE";
-    case SongField::kArtist:
-      return "ARTIST";
-    case SongField::kMusic:
-      return dwi ? "FILE" : "MUSIC";
-    case SongField::kOffset:
-      return dwi ? "GAP" : "OFFSET";
-    case SongField::kBpm:
-      return dwi ? "BPM" : "BPMS";
-  }
-  return "";
+  return RowOf(field).tags[static_cast<std::size_t>(format)].value;
 }
 
 std::string SongTagValue(SimfileFormat format, SongField field, const SongSettings& song) {
@@ -35,66 +23,46 @@ std::string SongTagValue(SimfileFormat format, SongField field, const SongSettin
       return song.artist;
     case SongField::kMusic:
       return song.music;
-    case SongField::kOffset:
+    case SongField::kOffset: {
+      const double offset = RoundedAsWritten(format, field, song.offset);
       // The gap is how long the music plays before beat 0: the offset's opposite.
-      return dwi ? FormatWholeNumber(-song.offset * kMillisecondsPerSecond)
-                 : FormatSixDecimals(song.offset);
+      return dwi ? FormatWholeNumber(-offset * kMillisecondsPerSecond)
+                 : FormatFixed(offset, RowOf(format).decimals.value);
+    }
     case SongField::kBpm:
       return dwi ? FormatShortDecimal(song.bpm)
-                 : FormatSixDecimals(0) + "=" + FormatSixDecimals(song.bpm);
+                 : FormatSixDecimals(0) + "=" + FormatFixed(song.bpm, RowOf(format).decimals.value);
   }
   return "";
 }
 
-namespace {
-
-void AppendChart(std::string& out, SimfileFormat format, const SongSettings& song,
-                 const std::vector<SongMeasure>& measures, std::string_view line_end) {
-  switch (format) {
-    case SimfileFormat::kSm:
-      AppendSmChart(out, song, measures, line_end);
-      break;
-    case SimfileFormat::kSsc:
-      AppendSscChart(out, song, measures, line_end);
-      break;
-    case SimfileFormat::kDwi:
-      AppendDwiChart(out, song, measures, line_end);
-      break;
-  }
-}
-
-}  // namespace
-
 std::string ChartText(SimfileFormat format, const SongSettings& song,
                       const std::vector<SongMeasure>& measures, std::string_view line_end) {
   std::string text;
-  AppendChart(text, format, song, measures, line_end);
+  RowOf(format).append_chart.value(text, song, measures, line_end);
   return text;
 }
 
 std::string ChartLeadIn(SimfileFormat format, std::string_view line_end) {
-  if (format == SimfileFormat::kDwi) return "";
-  return std::string(line_end) + std::string(kChartComment) + std::string(line_end);
+  std::string text;
+  for (const char c : RowOf(format).chart_lead_in.value) {
+    if (c == '\n') {
+      text += line_end;
+    } else {
+      text += c;
+    }
+  }
+  return text;
 }
 
 std::string SimfileText(SimfileFormat format, const SongSettings& song,
                         const std::vector<SongMeasure>& measures) {
-  std::vector<HeaderTag> tags;
-  switch (format) {
-    case SimfileFormat::kSm:
-      tags = SmHeaderTags(song);
-      break;
-    case SimfileFormat::kSsc:
-      tags = SscHeaderTags(song);
-      break;
-    case SimfileFormat::kDwi:
-      tags = DwiHeaderTags(song);
-      break;
-  }
   std::string text;
-  for (const auto& [name, value] : tags) AppendTag(text, name, value, kCrLf);
+  for (const auto& [name, value] : RowOf(format).header_tags.value(song)) {
+    AppendTag(text, name, value, kCrLf);
+  }
   text += ChartLeadIn(format, kCrLf);
-  AppendChart(text, format, song, measures, kCrLf);
+  text += ChartText(format, song, measures, kCrLf);
   text += kCrLf;
   return text;
 }

@@ -121,7 +121,7 @@ void AppendSmChart(std::string& out, const SongSettings& song,
   out += line_end;
   AppendField(out, "dance-single", line_end);
   AppendField(out, "", line_end);  // the description
-  AppendField(out, DifficultyName(song.difficulty), line_end);
+  AppendField(out, DifficultyNameIn(SimfileFormat::kSm, song.difficulty), line_end);
   AppendField(out, std::to_string(song.meter), line_end);
   AppendField(out, ZeroRadarValues(), line_end);
   AppendNoteRows(out, measures, line_end);

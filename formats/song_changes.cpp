@@ -1,15 +1,13 @@
 // Comparing the settings with the file field by field, in the form each format writes them.
 #include "formats/song_changes.h"
 
-#include <array>
+#include <algorithm>
 
 #include "formats/simfile_writer.h"
+#include "formats/song_field_table.h"
 
 namespace quillforge {
 namespace {
-
-constexpr std::array<SongField, 5> kSongFields{
-    SongField::kTitle, SongField::kArtist, SongField::kMusic, SongField::kOffset, SongField::kBpm};
 
 bool Changed(const FileSongValues& file, SimfileFormat format, const SongSettings& song,
              SongField field) {
@@ -39,23 +37,26 @@ bool Changed(const FileSongValues& file, SimfileFormat format, const SongSetting
 std::vector<SongField> ChangedSongFields(const FileSongValues* file, SimfileFormat format,
                                          const SongSettings& song) {
   std::vector<SongField> changed;
-  for (const SongField field : kSongFields) {
-    if (file == nullptr || Changed(*file, format, song, field)) changed.push_back(field);
+  for (const SongFieldRow& row : SongFieldRows()) {
+    if (file == nullptr || Changed(*file, format, song, row.field.value)) {
+      changed.push_back(row.field.value);
+    }
   }
   return changed;
 }
 
 std::optional<std::string> SongSettingsFault(const FileSongValues* file, SimfileFormat format,
                                              const SongSettings& song) {
-  for (const SongField field : ChangedSongFields(file, format, song)) {
-    std::optional<std::string> fault;
-    if (field == SongField::kTitle) fault = TextFault(kTitleLabel, song.title);
-    if (field == SongField::kArtist) fault = TextFault(kArtistLabel, song.artist);
-    if (field == SongField::kMusic) fault = TextFault(kMusicLabel, song.music);
-    if (fault) return fault;
+  // Numbers are checked as written; texts only where the export writes them.
+  const SongSettings written = RoundedAsWritten(format, song);
+  const std::vector<SongField> changed = ChangedSongFields(file, format, written);
+  for (const SongFieldRow& row : SongFieldRows()) {
+    const bool number = row.decimals[static_cast<std::size_t>(format)].value != kWrittenAsTyped;
+    const bool written_again =
+        std::find(changed.begin(), changed.end(), row.field.value) != changed.end();
+    if (!number && !written_again) continue;
+    if (auto fault = row.check.value(written)) return fault;
   }
-  if (auto fault = BpmFault(song.bpm)) return fault;
-  if (auto fault = OffsetFault(song.offset)) return fault;
   return MeterFault(song.meter);
 }
 

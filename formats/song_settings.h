@@ -39,7 +39,9 @@ inline constexpr std::string_view kMeterLabel = "ﾚﾍﾞﾙ";
 
 // Why this text cannot stand in a tag's value, naming the character: ":" ";" "\" "#" and "//"
 // would be read as the tag format's own marks, a line break or another control character
-// would not come back as written. Nothing when the text can be written as it is.
+// would not come back as written; bytes that are no UTF-8, C1 controls, U+2028/U+2029, the
+// bidirectional controls and U+FEFF are no text a reader shows as typed. Nothing when the
+// text can be written as it is.
 std::optional<std::string> TextFault(std::string_view label, std::string_view text);
 
 // Why the number is out of its range; nothing when it is within.

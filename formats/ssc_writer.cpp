@@ -17,7 +17,7 @@ void AppendSscChart(std::string& out, const SongSettings& song,
   AppendTag(out, "STEPSTYPE", "dance-single", line_end);
   AppendTag(out, "DESCRIPTION", "", line_end);
   AppendTag(out, "CHARTSTYLE", "", line_end);
-  AppendTag(out, "DIFFICULTY", DifficultyName(song.difficulty), line_end);
+  AppendTag(out, "DIFFICULTY", DifficultyNameIn(SimfileFormat::kSsc, song.difficulty), line_end);
   AppendTag(out, "METER", std::to_string(song.meter), line_end);
   AppendTag(out, "RADARVALUES", ZeroRadarValues(), line_end);
   AppendTag(out, "CREDIT", "", line_end);

@@ -93,7 +93,11 @@ class Reader {
       }
       Fail(tag.line, "# の後にﾀｸﾞ名がありません");
     }
+    // The games read blanks between the name and its ":".
+    const std::size_t after_name = at_;
+    while (at_ < text_.size() && IsBlank(text_[at_])) ++at_;
     if (at_ == text_.size() || text_[at_] != ':') {
+      at_ = after_name;
       if (at_ < text_.size() && text_[at_] != ';' && !IsBlank(text_[at_]) && text_[at_] != '\n') {
         Fail(tag.line, "ﾀｸﾞ名 " + tag.name + " に使えない文字" + Shown(text_, at_) + "があります");
       }
@@ -102,8 +106,18 @@ class Reader {
     ++at_;
     TagValue value;
     value.begin = at_;
+    // Just after the value's last character that is neither blank nor in a comment.
+    std::size_t content_end = at_;
     while (true) {
-      if (at_ == text_.size()) Unterminated(tag);
+      if (at_ == text_.size()) {
+        // The last tag of the file may lack its ";", as the games read it: it ends where its
+        // ";" would stand.
+        value.end = content_end;
+        tag.values.push_back(std::move(value));
+        tag.end = content_end;
+        tag.terminated = false;
+        return tag;
+      }
       const char c = text_[at_];
       if (c == ':' || c == ';') {
         value.end = at_;
@@ -112,11 +126,13 @@ class Reader {
         ++at_;
         if (c == ';') break;
         value.begin = at_;
+        content_end = at_;
       } else if (escapes_ && c == '\\') {
         if (at_ + 1 == text_.size()) Unterminated(tag);
         if (text_[at_ + 1] == '\n') ++line_;
         value.text += text_[at_ + 1];
         at_ += 2;
+        content_end = at_;
       } else if (StartsComment()) {
         SkipComment();
       } else if (c == '\n') {
@@ -132,6 +148,9 @@ class Reader {
         const std::size_t run = at_++;
         while (at_ < text_.size() && !EndsRun(text_[at_])) ++at_;
         value.text.append(text_.substr(run, at_ - run));
+        std::size_t last = at_;
+        while (last > run && IsBlank(text_[last - 1])) --last;
+        if (last > run) content_end = last;
       }
     }
     tag.end = at_;

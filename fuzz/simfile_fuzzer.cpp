@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the strict simfile reader as .sm, .ssc or .dwi (the first byte picks
 // which): it either refuses them with a message, or the reader takes what the export merged into
-// them, that reads back as exported, and a second export changes nothing.
+// them, that reads back as exported, and a second export changes nothing; every chart but the
+// replaced one keeps every byte, and the replaced one every tag the editor does not write.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include "formats/simfile_contents.h"
 #include "formats/simfile_merge.h"
 #include "formats/song_changes.h"
+#include "model/plain_text.h"
 
 namespace {
 
@@ -33,6 +35,45 @@ SongSettings Song(std::uint8_t pick) {
   return song;
 }
 
+std::string_view Span(std::string_view text, std::size_t begin, std::size_t end) {
+  return text.substr(begin, end - begin);
+}
+
+// The tags of the chart that the editor writes: in .ssc's block the difficulty, meter, radar
+// values and notes, and the BPM and offset that may change.
+bool EditorWrites(const Tag& tag) {
+  for (const char* name : {"DIFFICULTY", "METER", "RADARVALUES", "NOTES", "NOTES2", "BPMS", "OFFSET"}) {
+    if (EqualsIgnoringAsciiCase(tag.name, name)) return true;
+  }
+  return false;
+}
+
+// What the merge must keep of the chart it replaced.
+void CheckKept(std::string_view text, const SimfileContents& contents, const SimfileChart& old,
+               std::string_view merged_text, const SimfileContents& merged,
+               const SimfileChart& now, SimfileFormat format) {
+  if (format == SimfileFormat::kDwi) return;  // one tag, all of it the editor's
+  const Tag& first = contents.tags[old.first_tag];
+  const Tag& new_first = merged.tags[now.first_tag];
+  if (format == SimfileFormat::kSm) {
+    // The steps type and description fields, byte for byte.
+    if (Span(text, first.begin, first.values[1].end) !=
+        Span(merged_text, new_first.begin, new_first.values[1].end)) {
+      std::abort();
+    }
+    return;
+  }
+  std::vector<std::string_view> kept;
+  for (std::size_t i = old.first_tag; i < old.last_tag; ++i) {
+    if (!EditorWrites(contents.tags[i])) kept.push_back(Span(text, contents.tags[i].begin, contents.tags[i].end));
+  }
+  std::vector<std::string_view> still;
+  for (std::size_t i = now.first_tag; i < now.last_tag; ++i) {
+    if (!EditorWrites(merged.tags[i])) still.push_back(Span(merged_text, merged.tags[i].begin, merged.tags[i].end));
+  }
+  if (kept != still) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -50,10 +91,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   SongValuesOf(contents, format);
 
   const SongSettings song = Song(data[0]);
-  const std::string once = MergedSimfileText(text, contents, format, song, Measures());
+  const MergePlan plan = PlanMerge(contents, format, song.difficulty);
+  const std::string once = MergedSimfileText(text, contents, format, song, Measures(), plan);
   // The reader must take what the export wrote, or a second export would refuse the file.
   const SimfileContents merged = ReadSimfileContents(once, format, "fuzz");
-  const FileSongValues read = SongValuesOf(merged, format);
+  const FileSongValues read = SongValuesOf(merged, format).PlayedBy(song.difficulty);
+
+  // Every chart but the replaced one keeps every byte, in its place; an added chart comes last.
+  const std::size_t replaced =
+      plan.replaced == nullptr ? contents.charts.size()
+                               : static_cast<std::size_t>(plan.replaced - contents.charts.data());
+  if (merged.charts.size() != contents.charts.size() + (plan.replaced == nullptr ? 1 : 0)) {
+    std::abort();
+  }
+  for (std::size_t i = 0; i < contents.charts.size(); ++i) {
+    const SimfileChart& old = contents.charts[i];
+    const SimfileChart& now = merged.charts[i];
+    if (i == replaced) {
+      CheckKept(text, contents, old, once, merged, now, format);
+    } else {
+      // A last chart without ";" may have got it, after its bytes, when a chart followed.
+      const std::size_t end = contents.tags[old.last_tag].terminated
+                                  ? now.end
+                                  : now.begin + (old.end - old.begin);
+      if (Span(text, old.begin, old.end) != Span(once, now.begin, end)) std::abort();
+    }
+  }
   // The file now says what the export said, as precisely as the format writes it.
   if (!ChangedSongFields(&read, format, song).empty()) std::abort();
   if (read.meters.count(song.difficulty) == 0 || read.meters.at(song.difficulty) != song.meter) {

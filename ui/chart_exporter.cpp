@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "document/chart_export.h"
+#include "platform/message_dialog.h"
 #include "ui/export_form.h"
 
 namespace quillforge {
@@ -19,6 +20,7 @@ inline const QString kExportTitle = QStringLiteral("脚譜の書き出し");
 inline const QStringList kExportFilters{QStringLiteral("StepMania (*.sm) (*.sm)"),
                                         QStringLiteral("StepMania 5 (*.ssc) (*.ssc)"),
                                         QStringLiteral("DWI (*.dwi) (*.dwi)")};
+inline const QString kWriteQuestion = QStringLiteral("書き出しますか？");
 constexpr std::array<SimfileFormat, 3> kFilterFormats{SimfileFormat::kSm, SimfileFormat::kSsc,
                                                       SimfileFormat::kDwi};
 
@@ -75,7 +77,22 @@ std::optional<std::string> ChartExporter::Run(QWidget* parent, const ChartDocume
   ExportForm form(parent, format, proposed, std::move(file));
   if (form.exec() != QDialog::Accepted) return std::nullopt;
   last_used_ = form.settings();
-  document.Export(*path, format, last_used_);
+  // Written back into the simfile the chart came from, the export replaces the chart it came from.
+  std::optional<SourceChart> source;
+  if (target && target->path == *path) source = SourceChart{target->chart, target->difficulty_name};
+  const ExportPlan plan = document.PlanExport(*path, format, last_used_, source);
+  if (plan.losses || !plan.notices.empty()) {
+    // What would be lost, and which chart stays, before anything is written; ｷｬﾝｾﾙ writes
+    // nothing.
+    QStringList lines;
+    if (plan.losses) lines << QString::fromStdString(*plan.losses);
+    for (const std::string& notice : plan.notices) lines << QString::fromStdString(notice);
+    lines << kWriteQuestion;
+    if (!platform::AskOkCancel(parent, platform::MessageKind::kWarning, lines.join('\n'))) {
+      return std::nullopt;
+    }
+  }
+  WriteExport(plan);
   return path;
 }
 

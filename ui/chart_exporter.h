@@ -19,8 +19,10 @@ class ChartExporter {
   // or .dwi extension), reads it if it is there, asks for the settings in the form and exports
   // the document's chart. The form shows the chart's song (its music named from the file's
   // folder, BPM and offset) where it would show the values last used, and in the chart's own
-  // simfile ahead of what the file holds. A cancel anywhere ends it quietly; errors are thrown, with the
-  // chart and every file as they were. The file written, if any.
+  // simfile ahead of what the file holds. Where the chart replaced holds what the editor would
+  // lose, or another chart of the difficulty stays, a box says so first. A cancel anywhere ends
+  // it quietly; errors are thrown, with the chart and every file as they were. The file written,
+  // if any.
   std::optional<std::string> Run(QWidget* parent, const ChartDocument& document,
                                  const SongValues& song);
 

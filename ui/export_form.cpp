@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "formats/song_changes.h"
+#include "formats/song_field_table.h"
 #include "platform/button_labels.h"
 #include "platform/error_box.h"
 
@@ -14,8 +15,6 @@ namespace {
 
 inline const QString kFormTitle = QStringLiteral("書き出しの設定");
 inline const QString kOffsetUnit = QStringLiteral(" (秒)");
-// The files hold six decimals: the fields keep every one of them.
-constexpr int kDecimals = 6;
 constexpr double kSmallestBpm = 0.000001;
 constexpr double kLargestBpm = kBpmLimit - kSmallestBpm;
 // Wide enough for a title in Japanese.
@@ -36,15 +35,22 @@ QString DifficultyItem(SimfileFormat format, Difficulty difficulty) {
   return item;
 }
 
+// The field shows what the format keeps of the number, so what it shows is what is written.
+int DecimalsOf(SimfileFormat format, SongField field) {
+  return RowOf(field).decimals[static_cast<std::size_t>(format)].value;
+}
+
 }  // namespace
 
 ExportForm::ExportForm(QWidget* parent, SimfileFormat format, const SongSettings& proposed,
                        std::optional<FileSongValues> file)
     : QDialog(parent),
-      bpm(kSmallestBpm, kLargestBpm, kDecimals, this),
-      offset(-kOffsetLimit, kOffsetLimit, kDecimals, this),
+      bpm(kSmallestBpm, kLargestBpm, DecimalsOf(format, SongField::kBpm), this),
+      offset(-kOffsetLimit, kOffsetLimit, DecimalsOf(format, SongField::kOffset), this),
       format_(format),
-      file_(std::move(file)) {
+      file_(std::move(file)),
+      proposed_(proposed),
+      shown_timing_of_(proposed.difficulty) {
   setWindowTitle(kFormTitle);
   title.setObjectName("title");
   artist.setObjectName("artist");
@@ -87,9 +93,14 @@ ExportForm::ExportForm(QWidget* parent, SimfileFormat format, const SongSettings
 
 SongSettings ExportForm::settings() const {
   SongSettings song;
-  song.title = title.text().toStdString();
-  song.artist = artist.text().toStdString();
-  song.music = music.text().toStdString();
+  // A text left as the file had it keeps the file's bytes, whatever their encoding: it is not
+  // written again.
+  const auto bytes = [](const QLineEdit& field, const std::string& proposed) {
+    return field.text() == Text(proposed) ? proposed : field.text().toStdString();
+  };
+  song.title = bytes(title, proposed_.title);
+  song.artist = bytes(artist, proposed_.artist);
+  song.music = bytes(music, proposed_.music);
   song.bpm = bpm.value();
   song.offset = offset.value();
   song.difficulty = kDifficulties[static_cast<std::size_t>(difficulty.currentIndex())];
@@ -99,8 +110,10 @@ SongSettings ExportForm::settings() const {
 
 void ExportForm::done(int result) {
   if (result == QDialog::Accepted) {
-    const FileSongValues* file = file_ ? &*file_ : nullptr;
-    if (const auto fault = SongSettingsFault(file, format_, settings())) {
+    const SongSettings song = settings();
+    const std::optional<FileSongValues> played =
+        file_ ? std::optional(file_->PlayedBy(song.difficulty)) : std::nullopt;
+    if (const auto fault = SongSettingsFault(played ? &*played : nullptr, format_, song)) {
       platform::ShowErrorBox(this, *fault);
       return;
     }
@@ -110,8 +123,16 @@ void ExportForm::done(int result) {
 
 void ExportForm::ShowMeterOfFile() {
   if (!file_) return;
-  const auto found = file_->meters.find(settings().difficulty);
+  const Difficulty chosen = settings().difficulty;
+  const auto found = file_->meters.find(chosen);
   if (found != file_->meters.end()) meter.setValue(found->second);
+  // A chart with timing of its own plays at its own BPM and offset: the form shows those, and
+  // the song's again for a chart without.
+  const FileSongValues before = file_->PlayedBy(shown_timing_of_);
+  const FileSongValues after = file_->PlayedBy(chosen);
+  if (after.bpm && after.bpm != before.bpm) bpm.setValue(*after.bpm);
+  if (after.offset && after.offset != before.offset) offset.setValue(*after.offset);
+  shown_timing_of_ = chosen;
 }
 
 }  // namespace quillforge

@@ -43,6 +43,9 @@ class ExportForm : public QDialog {
 
   SimfileFormat format_;
   std::optional<FileSongValues> file_;
+  SongSettings proposed_;
+  // The difficulty whose chart's BPM and offset the form shows.
+  Difficulty shown_timing_of_;
 };
 
 }  // namespace quillforge

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+
 namespace quillforge {
 namespace {
 
@@ -44,6 +48,17 @@ TEST(ExportArguments, LeavesWhatIsNotGivenOpenAndTakesOptionsAnywhere) {
   EXPECT_EQ(Parse({"export", "--", "-a.vlk", "-b.sm"}).export_arguments.chart, "-a.vlk");
 }
 
+TEST(ExportArguments, RoundNumbersAsTheTargetsFormatWritesThem) {
+  const ExportArguments sm =
+      Parse({"export", "a.vlk", "b.sm", "--bpm", "0.0000006", "--offset", "0.00012345678"})
+          .export_arguments;
+  EXPECT_EQ(sm.bpm, 0.000001);
+  EXPECT_EQ(sm.offset, 0.000123);
+  const ExportArguments dwi =
+      Parse({"export", "a.vlk", "b.dwi", "--offset", "-0.0125004"}).export_arguments;
+  EXPECT_EQ(dwi.offset, -0.013);
+}
+
 TEST(ExportArguments, RefuseWhatCannotBeExportedWithOneLineAndTheUsage) {
   const struct {
     std::vector<std::string> arguments;
@@ -59,8 +74,19 @@ TEST(ExportArguments, RefuseWhatCannotBeExportedWithOneLineAndTheUsage) {
       {{"export", "a.vlk", "b.sm", "--artist", "x//y"}, "ｱｰﾃｨｽﾄに使えない文字列「//」があります"},
       {{"export", "a.vlk", "b.sm", "--music", "a\nb"}, "曲ﾌｧｲﾙに改行は使えません"},
       {{"export", "a.vlk", "b.sm", "--bpm", "1,5"}, "--bpm 1,5 は数ではありません"},
+      // The bytes as given, not as decoded: no U+FFFD in their place.
+      {{"export", "a.vlk", "b.sm", "--title", "a\xFF"}, "ﾀｲﾄﾙに UTF-8 でないﾊﾞｲﾄ (0xFF) があります"},
+      {{"export", "a.vlk", "b.sm", "--artist=\x82\xA0"},
+       "ｱｰﾃｨｽﾄに UTF-8 でないﾊﾞｲﾄ (0x82) があります"},
+      {{"export", "a.vlk", "b.sm", "-music", "\xE2\x80\xA8"}, "曲ﾌｧｲﾙに改行は使えません"},
       {{"export", "a.vlk", "b.sm", "--bpm", "-1"},
        "BPM は 0 より大きく 100000 より小さい数でなければなりません"},
+      {{"export", "a.vlk", "b.sm", "--bpm", "0.0000004"},
+       "BPM は 0 より大きく 100000 より小さい数でなければなりません"},
+      {{"export", "a.vlk", "b.dwi", "--bpm", "99999.9999999"},
+       "BPM は 0 より大きく 100000 より小さい数でなければなりません"},
+      {{"export", "a.vlk", "b.dwi", "--offset", "-3600.0006"},
+       "ｵﾌｾｯﾄは -3600 秒から 3600 秒まででなければなりません"},
       {{"export", "a.vlk", "b.sm", "--offset", "x"}, "--offset x は数ではありません"},
       {{"export", "a.vlk", "b.sm", "--offset", "4000"},
        "ｵﾌｾｯﾄは -3600 秒から 3600 秒まででなければなりません"},
@@ -99,6 +125,19 @@ TEST(HelpText, ShowsEveryWayToRunAndTheExportAndImportOptions) {
   for (const char* option : {"--title", "--artist", "--music", "--bpm", "--offset", "--difficulty",
                              "--meter", "BASIC", "SMANIAC", "--chart", "--strict"}) {
     EXPECT_TRUE(help.contains(option)) << option;
+  }
+}
+
+TEST(Manual, SaysWhatHelpSaysOfTheOffsetAndListsEveryExportOption) {
+  std::ifstream file(QUILLFORGE_MANUAL);
+  ASSERT_TRUE(file) << QUILLFORGE_MANUAL;
+  const std::string manual((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  // --help: a first beat 0.5 s into the song is -0.5.
+  ASSERT_TRUE(HelpText().contains("最初の拍が曲の 0.5 秒後なら -0.5"));
+  EXPECT_NE(manual.find("first beat 0.5 seconds into the music is\n.BR \\-0.5"), std::string::npos);
+  for (const char* option : {"title", "artist", "music", "bpm", "offset", "difficulty", "meter",
+                             "replace"}) {
+    EXPECT_NE(manual.find(std::string("\\-\\-") + option), std::string::npos) << option;
   }
 }
 

@@ -17,6 +17,11 @@ namespace {
 using testing::TempFolder;
 
 // Runs the command in-process; returns the exit status and what went to standard error.
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  text.replace(text.find(from), from.size(), to);
+  return text;
+}
+
 int RunInProcess(const ExportArguments& arguments, std::string& errors) {
   std::FILE* stream = std::tmpfile();
   const int status = RunExportCommand(arguments, stream);
@@ -69,7 +74,7 @@ TEST(ExportCommand, SaysWhatFailedAndLeavesTheTargetAlone) {
   TempFolder folder;
   TempFolder::Write(folder.PathOf("c.vlk"), "#001:4000\r\n");
   TempFolder::Write(folder.PathOf("bad.vlk"), "#001:4000\r\nhello\r\n");
-  TempFolder::Write(folder.PathOf("t.sm"), "#TITLE:x\r\n");
+  TempFolder::Write(folder.PathOf("t.sm"), "#TITLE:x\r\n#ARTIST:y;\r\n");
   TempFolder::Write(folder.PathOf("semi;colon.vlk"), "#001:4000\r\n");
   const struct {
     std::string chart;
@@ -94,8 +99,59 @@ TEST(ExportCommand, SaysWhatFailedAndLeavesTheTargetAlone) {
     EXPECT_EQ(RunInProcess(arguments, errors), 1);
     EXPECT_EQ(errors, "quillforge: " + c.message + "\n");
   }
-  EXPECT_EQ(TempFolder::Read(folder.PathOf("t.sm")), "#TITLE:x\r\n");
+  EXPECT_EQ(TempFolder::Read(folder.PathOf("t.sm")), "#TITLE:x\r\n#ARTIST:y;\r\n");
   EXPECT_EQ(folder.Names(), (std::set<std::string>{"c.vlk", "bad.vlk", "t.sm", "semi;colon.vlk"}));
+}
+
+TEST(ExportCommand, RefusesToReplaceWhatItWouldLoseUnlessToldAndSaysWhichChartStays) {
+  TempFolder folder;
+  TempFolder::Write(folder.PathOf("c.vlk"), "#001:4000\r\n");
+  const std::string target = folder.PathOf("t.sm");
+  const std::string old =
+      "#TITLE:T;\r\n#BPMS:0=120;\r\n"
+      "#NOTES:\r\n     dance-single:\r\n     Ann:\r\n     Hard:\r\n     9:\r\n     :\r\n"
+      "2000\r\nM000\r\n3000\r\nM000\r\n,\r\n1000\r\n;\r\n";
+  const std::string fine =
+      "#TITLE:T;\r\n#BPMS:0=120;\r\n"
+      "#NOTES:\r\n     dance-single:\r\n     Ann:\r\n     Hard:\r\n     9:\r\n     :\r\n"
+      "1000\r\n0000\r\n0000\r\n0000\r\n;\r\n"
+      "#NOTES:\r\n     dance-single:\r\n     Bob:\r\n     Heavy:\r\n     8:\r\n     :\r\n"
+      "0000\r\n;\r\n";
+  const struct {
+    std::string file;
+    bool replace;
+    int status;
+    std::string errors;
+  } cases[] = {
+      {old, false, 1,
+       "quillforge: ﾌｧｲﾙ " + target +
+           " の 3 行目の譜面 (Hard) を置き換えると失われるもの: ﾎｰﾙﾄﾞ 1 個, 地雷 2 個。"
+           "置き換えるには --replace を付けてください\n"},
+      {old, true, 0, ""},
+      // The row of three columns is no note the decoder reads: the whole chart would be lost.
+      {Replaced(old, "1000\r\n;", "100\r\n;"), false, 1, "は読めない音符を含みます"},
+      {fine, false, 0,
+       "quillforge: ﾌｧｲﾙ " + target +
+           " の 14 行目の譜面 (Heavy) も同じ難易度ですが、そのまま残ります (置き換えるのは 3 "
+           "行目の譜面)\n"},
+  };
+  for (const auto& c : cases) {
+    TempFolder::Write(target, c.file);
+    ExportArguments arguments;
+    arguments.chart = folder.PathOf("c.vlk");
+    arguments.out = target;
+    arguments.difficulty = Difficulty::kHard;
+    arguments.replace = c.replace;
+    std::string errors;
+    EXPECT_EQ(RunInProcess(arguments, errors), c.status) << errors;
+    if (c.status == 1) {
+      EXPECT_NE(errors.find(c.errors), std::string::npos) << errors;
+      EXPECT_EQ(TempFolder::Read(target), c.file);  // nothing written
+    } else {
+      EXPECT_EQ(errors, c.errors);
+      EXPECT_NE(TempFolder::Read(target).find("     Ann:\r\n     Hard:\r\n"), std::string::npos);
+    }
+  }
 }
 
 // The program itself, with no display of any kind: 0, 1 or 2 and what it prints.

@@ -79,14 +79,16 @@ TEST(SmMerge, ReplacesTheChartOfTheDifficultyWhereItStandsAndNothingElse) {
             Replaced(kSmFile, kSmMediumChart, Chart(SimfileFormat::kSm, song, "\r\n")));
 }
 
-TEST(SmMerge, ReadsOlderDifficultyNamesInAnyCase) {
+TEST(SmMerge, ReadsOlderDifficultyNamesInAnyCaseAndKeepsTheDescription) {
   SongSettings song = SmSong();
   song.difficulty = Difficulty::kEasy;  // the file's "easy"
   const std::string easy =
       "#NOTES:\r\n     dance-single:\r\n     Mine:\r\n     easy:\r\n     3:\r\n     :\r\n"
       "1000\r\n0000\r\n0000\r\n0000\r\n;";
-  EXPECT_EQ(Merge(kSmFile, SimfileFormat::kSm, song),
-            Replaced(kSmFile, easy, Chart(SimfileFormat::kSm, song, "\r\n")));
+  // The description ("Mine", the chart's author) has no field in the editor: it stays.
+  const std::string chart =
+      Replaced(Chart(SimfileFormat::kSm, song, "\r\n"), "\r\n     :\r\n", "\r\n     Mine:\r\n");
+  EXPECT_EQ(Merge(kSmFile, SimfileFormat::kSm, song), Replaced(kSmFile, easy, chart));
 }
 
 TEST(SmMerge, AppendsAChartOfAMissingDifficultyAfterTheLastChart) {
@@ -207,13 +209,6 @@ const std::string kSscFile =
     "#TITLE:not the song's;\n"
     "#NOTES:\n0100\n0000\n0000\n0000\n;\n";
 
-const std::string kSscMediumChart =
-    "#NOTEDATA:;\n"
-    "#STEPSTYPE:dance-single;\n"
-    "#DIFFICULTY:Medium;\n"
-    "#METER:4;\n"
-    "#NOTES:\n1000\n0000\n0000\n0000\n;";
-
 SongSettings SscSong() {
   SongSettings song;
   song.title = "Old";
@@ -224,10 +219,14 @@ SongSettings SscSong() {
   return song;
 }
 
-TEST(SscMerge, ReplacesTheWholeNoteDataBlockOfTheDifficulty) {
-  const SongSettings song = SscSong();
-  EXPECT_EQ(Merge(kSscFile, SimfileFormat::kSsc, song),
-            Replaced(kSscFile, kSscMediumChart, Chart(SimfileFormat::kSsc, song, "\n")));
+TEST(SscMerge, ReplacesTheNotesOfTheDifficultyAndKeepsTheRestOfItsBlock) {
+  SongSettings song = SscSong();
+  song.meter = 5;
+  std::string chart = Chart(SimfileFormat::kSsc, song, "\n");
+  chart = chart.substr(chart.find("#NOTES:"));
+  std::string expected = Replaced(kSscFile, "#METER:4;", "#METER:5;");
+  expected = Replaced(expected, "#NOTES:\n1000\n0000\n0000\n0000\n;", chart);
+  EXPECT_EQ(Merge(kSscFile, SimfileFormat::kSsc, song), expected);
 }
 
 TEST(SscMerge, AppendsAfterTheLastChartAndReadsSongTagsBeforeTheFirstOnly) {

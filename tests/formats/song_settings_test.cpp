@@ -4,6 +4,7 @@
 
 #include "formats/decimal_text.h"
 #include "formats/simfile_contents.h"
+#include "formats/simfile_writer.h"
 #include "formats/song_changes.h"
 #include "formats/song_settings.h"
 
@@ -27,6 +28,31 @@ TEST(TextFault, NamesTheFirstCharacterTheTagFormatWouldMisread) {
       {"a\tb", "ﾀｲﾄﾙに制御文字 (0x09) は使えません"},
       {"a\x7f", "ﾀｲﾄﾙに制御文字 (0x7F) は使えません"},
       {"x;y:z", "ﾀｲﾄﾙに使えない文字「;」があります"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TextFault(kTitleLabel, c.text), c.fault) << c.text;
+}
+
+TEST(TextFault, RefusesWhatIsNoTextOrChangesHowTheLineReads) {
+  const struct {
+    std::string text;
+    std::optional<std::string> fault;
+  } cases[] = {
+      {"caf\xC3\xA9 \xE2\x80\x94 \xF0\x9F\x8E\xB5", std::nullopt},  // é, an em dash, an emoji
+      {"a\xFF" "b", "ﾀｲﾄﾙに UTF-8 でないﾊﾞｲﾄ (0xFF) があります"},
+      {"\x82\xA0", "ﾀｲﾄﾙに UTF-8 でないﾊﾞｲﾄ (0x82) があります"},     // Shift-JIS
+      {"a\xC3", "ﾀｲﾄﾙに UTF-8 でないﾊﾞｲﾄ (0xC3) があります"},         // cut short
+      {"\xC0\xAF", "ﾀｲﾄﾙに UTF-8 でないﾊﾞｲﾄ (0xC0) があります"},     // overlong "/"
+      {"\xED\xA0\x80", "ﾀｲﾄﾙに UTF-8 でないﾊﾞｲﾄ (0xED) があります"},  // a surrogate
+      {"a\xC2\x85" "b", "ﾀｲﾄﾙに制御文字 (U+0085) は使えません"},
+      {"\xC2\x9F", "ﾀｲﾄﾙに制御文字 (U+009F) は使えません"},
+      {"a\xE2\x80\xA8" "b", "ﾀｲﾄﾙに改行は使えません"},  // U+2028
+      {"a\xE2\x80\xA9" "b", "ﾀｲﾄﾙに改行は使えません"},  // U+2029
+      {"\xE2\x80\xAE", "ﾀｲﾄﾙに書字方向の制御文字 (U+202E) は使えません"},
+      {"\xE2\x81\xA6", "ﾀｲﾄﾙに書字方向の制御文字 (U+2066) は使えません"},
+      {"\xE2\x81\xA9", "ﾀｲﾄﾙに書字方向の制御文字 (U+2069) は使えません"},
+      {"\xE2\x80\xA9x\xE2\x80\xAF", "ﾀｲﾄﾙに改行は使えません"},
+      {"\xE2\x80\xAF", std::nullopt},  // U+202F, a narrow space, is text
+      {"a\xEF\xBB\xBF", "ﾀｲﾄﾙにﾊﾞｲﾄ順ﾏｰｸ (U+FEFF) は使えません"},
   };
   for (const auto& c : cases) EXPECT_EQ(TextFault(kTitleLabel, c.text), c.fault) << c.text;
 }
@@ -150,6 +176,43 @@ TEST(SongChanges, CompareNumbersAsTheFormatWritesThem) {
   file.bpm.reset();  // missing or unreadable: written
   EXPECT_EQ(ChangedSongFields(&file, SimfileFormat::kDwi, song),
             std::vector<SongField>{SongField::kBpm});
+}
+
+TEST(SongSettingsFault, ChecksEachNumberAsTheFormatWritesIt) {
+  const std::string bpm_fault = "BPM は 0 より大きく 100000 より小さい数でなければなりません";
+  const std::string offset_fault = "ｵﾌｾｯﾄは -3600 秒から 3600 秒まででなければなりません";
+  const struct {
+    SimfileFormat format;
+    double bpm;
+    double offset;
+    std::optional<std::string> fault;
+  } cases[] = {
+      {SimfileFormat::kSm, 0.0000004, 0, bpm_fault},  // "0.000000"
+      {SimfileFormat::kDwi, 0.0000004, 0, bpm_fault},  // "0"
+      {SimfileFormat::kSsc, 99999.9999999, 0, bpm_fault},  // "100000.000000"
+      {SimfileFormat::kDwi, 99999.9999996, 0, bpm_fault},
+      {SimfileFormat::kSm, 0.0000006, 0, std::nullopt},  // "0.000001"
+      {SimfileFormat::kDwi, 99999.9999994, 0, std::nullopt},
+      {SimfileFormat::kSm, 120, 3600.0000004, std::nullopt},
+      {SimfileFormat::kSm, 120, -3600.0000006, offset_fault},
+      {SimfileFormat::kDwi, 120, 3600.0004, std::nullopt},  // a gap of -3600000 ms
+      {SimfileFormat::kDwi, 120, 3600.0006, offset_fault},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(FormatExtension(c.format)) + " " + FormatFixed(c.bpm, 9) + " " +
+                 FormatFixed(c.offset, 9));
+    SongSettings song;
+    song.bpm = c.bpm;
+    song.offset = c.offset;
+    EXPECT_EQ(SongSettingsFault(nullptr, c.format, song), c.fault);
+    if (c.fault) continue;
+    // What passed reads back from the file as a value that passes again.
+    const std::string text = SimfileText(c.format, song, SongMeasuresFromChartLines({}));
+    const FileSongValues read = SongValuesOf(ReadSimfileContents(text, c.format, "t"), c.format);
+    ASSERT_TRUE(read.bpm && read.offset);
+    EXPECT_EQ(BpmFault(*read.bpm), std::nullopt) << *read.bpm;
+    EXPECT_EQ(OffsetFault(*read.offset), std::nullopt) << *read.offset;
+  }
 }
 
 }  // namespace

@@ -78,7 +78,14 @@ INSTANTIATE_TEST_SUITE_P(
         Good{"SingleSlash", "#FILE:a/b.ogg;", false, {{"FILE", {"a/b.ogg"}, 1}}},
         Good{"LowercaseNameAndDigits", "#notes2_x:1;", true, {{"notes2_x", {"1"}, 1}}},
         Good{"LfOnlyAndNoFinalLineEnd", "#A:1;\n\n#B:2;", true, {{"A", {"1"}, 1}, {"B", {"2"}, 3}}},
-        Good{"Utf8Text", "#TITLE:桜;", true, {{"TITLE", {"桜"}, 1}}}),
+        Good{"Utf8Text", "#TITLE:桜;", true, {{"TITLE", {"桜"}, 1}}},
+        // Two forms the games read: blanks before the ":", and a last tag without its ";".
+        Good{"BlanksBeforeColon", "#TITLE \t:a;", true, {{"TITLE", {"a"}, 1}}},
+        Good{"LastTagWithoutSemicolon", "#A:1;\r\n#TITLE:abc\r\n", true,
+             {{"A", {"1"}, 1}, {"TITLE", {"abc\r\n"}, 2}}},
+        Good{"LastTagWithoutSemicolonOrLineEnd", "#NOTES:a:b", true, {{"NOTES", {"a", "b"}, 1}}},
+        Good{"EscapedSemicolonAtTheEnd", "#TITLE:abc\\;", true, {{"TITLE", {"abc;"}, 1}}},
+        Good{"SemicolonInACommentAtTheEnd", "#TITLE:a // ;", true, {{"TITLE", {"a "}, 1}}}),
     [](const auto& info) { return info.param.name; });
 
 struct Bad {
@@ -112,15 +119,9 @@ INSTANTIATE_TEST_SUITE_P(
                           "ﾌｧｲﾙ /songs/s.sm の 1 行目: ﾀｸﾞの外に余分な文字 (0x00) があります"},
                       Bad{"StraySemicolon", "#A:1;;", true,
                           "ﾌｧｲﾙ /songs/s.sm の 1 行目: ﾀｸﾞの外に余分な文字「;」があります"},
-                      Bad{"MissingSemicolonAtTheEnd", "#A:1;\r\n#TITLE:abc\r\n", true,
-                          "ﾌｧｲﾙ /songs/s.sm の 2 行目: ﾀｸﾞ #TITLE が ; で終わっていません"},
                       Bad{"MissingSemicolonBeforeTheNextTag", "#TITLE:abc\r\n  #ARTIST:x;", true,
                           "ﾌｧｲﾙ /songs/s.sm の 1 行目: ﾀｸﾞ #TITLE が ; で終わっていません"},
-                      Bad{"EscapedSemicolonAtTheEnd", "#TITLE:abc\\;", true,
-                          "ﾌｧｲﾙ /songs/s.sm の 1 行目: ﾀｸﾞ #TITLE が ; で終わっていません"},
                       Bad{"BackslashAtTheEnd", "#TITLE:abc\\", true,
-                          "ﾌｧｲﾙ /songs/s.sm の 1 行目: ﾀｸﾞ #TITLE が ; で終わっていません"},
-                      Bad{"SemicolonInAComment", "#TITLE:a // ;", true,
                           "ﾌｧｲﾙ /songs/s.sm の 1 行目: ﾀｸﾞ #TITLE が ; で終わっていません"},
                       Bad{"NoName", "#:a;", true,
                           "ﾌｧｲﾙ /songs/s.sm の 1 行目: # の後にﾀｸﾞ名がありません"},
@@ -132,7 +133,9 @@ INSTANTIATE_TEST_SUITE_P(
                           "ﾌｧｲﾙ /songs/s.sm の 1 行目: ﾀｸﾞ名 TI に使えない文字「.」があります"},
                       Bad{"NoColon", "#TITLE;", true,
                           "ﾌｧｲﾙ /songs/s.sm の 1 行目: ﾀｸﾞ #TITLE の名前の後に : がありません"},
-                      Bad{"BlankBeforeColon", "#TITLE :a;", true,
+                      Bad{"BlanksButNoColon", "#TITLE  abc;", true,
+                          "ﾌｧｲﾙ /songs/s.sm の 1 行目: ﾀｸﾞ #TITLE の名前の後に : がありません"},
+                      Bad{"LineEndBeforeColon", "#TITLE\n:abc;", true,
                           "ﾌｧｲﾙ /songs/s.sm の 1 行目: ﾀｸﾞ #TITLE の名前の後に : がありません"}),
     [](const auto& info) { return info.param.name; });
 
@@ -146,6 +149,27 @@ TEST(TagReader, GivesTheSpansOfEachTagAndValue) {
   EXPECT_EQ(text.substr(tags[0].values[1].begin, tags[0].values[1].end - tags[0].values[1].begin),
             "b // x\r\n");
   EXPECT_EQ(tags[0].values[1].text, "b \n");  // the comment runs to the line feed
+}
+
+TEST(TagReader, EndsALastTagWithoutSemicolonWhereTheSemicolonWouldStand) {
+  const struct {
+    std::string text;
+    std::string tag;  // from its "#" to its end
+  } cases[] = {
+      {"#A:1;\r\n#TITLE:abc\r\n", "#TITLE:abc"},
+      {"#TITLE:a b // c ;\n\n", "#TITLE:a b"},
+      {"#TITLE:\n", "#TITLE:"},
+      {"#NOTES:\n  0000\n,  \n", "#NOTES:\n  0000\n,"},
+  };
+  for (const auto& c : cases) {
+    const std::vector<Tag> tags = ReadTags(c.text, true, "s.sm");
+    ASSERT_FALSE(tags.empty());
+    const Tag& last = tags.back();
+    EXPECT_FALSE(last.terminated);
+    EXPECT_EQ(c.text.substr(last.begin, last.end - last.begin), c.tag);
+    EXPECT_EQ(last.values.back().end, last.end);
+    EXPECT_TRUE(tags.front().terminated || tags.size() == 1);
+  }
 }
 
 }  // namespace

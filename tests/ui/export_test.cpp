@@ -192,6 +192,51 @@ TEST_F(ExportTest, ARefusedTargetShowsTheErrorBoxAndIsNeverWritten) {
   EXPECT_EQ(testing::TempFolder::Read(target), "#TITLE:old\r\n#ARTIST:x;\r\n");
 }
 
+TEST_F(ExportTest, AskedWhatReplacingWouldLoseCancelWritesNothingAndOkReplaces) {
+  const std::string target = folder.PathOf("song.ssc");
+  const std::string old =
+      "#TITLE:S;\n#OFFSET:0;\n#BPMS:0=150;\n"
+      "#NOTEDATA:;\n#STEPSTYPE:dance-single;\n#DESCRIPTION:Ann;\n#DIFFICULTY:Hard;\n#METER:9;\n"
+      "#BPMS:0=120,4=60;\n#OFFSET:-0.5;\n#NOTES:\n2000\n0M00\n3000\n0000\n;\n"
+      "#NOTEDATA:;\n#STEPSTYPE:dance-single;\n#DIFFICULTY:Heavy;\n#METER:8;\n"
+      "#NOTES:\n0000\n;\n";
+  testing::TempFolder::Write(target, old);
+  for (const bool ok : {false, true}) {
+    modals.Then(Choose(QString::fromStdString(target), 1));
+    modals.Then([](QWidget* modal) {
+      ExportForm* form = Form(modal);
+      ASSERT_NE(form, nullptr);
+      form->difficulty.setCurrentIndex(static_cast<int>(Difficulty::kHard));
+      // The Hard chart's own timing, not the song's.
+      EXPECT_EQ(form->bpm.text(), "120");
+      EXPECT_EQ(form->offset.text(), "-0.5");
+      QMetaObject::invokeMethod(form, "accept");
+    });
+    modals.Then([&](QWidget* modal) {
+      auto* box = qobject_cast<QMessageBox*>(modal);
+      ASSERT_NE(box, nullptr);
+      EXPECT_EQ(box->text().toStdString(),
+                "ﾌｧｲﾙ " + target + " の 4 行目の譜面 (Hard) を置き換えると失われるもの: "
+                "ﾎｰﾙﾄﾞ 1 個, 地雷 1 個\n"
+                "ﾌｧｲﾙ " + target + " の 17 行目の譜面 (Heavy) も同じ難易度ですが、そのまま残り"
+                "ます (置き換えるのは 4 行目の譜面)\n書き出しますか？");
+      ClickButton(box, ok ? "OK" : "ｷｬﾝｾﾙ");
+    });
+    CtrlE();
+    const std::string written = testing::TempFolder::Read(target);
+    if (!ok) {
+      EXPECT_EQ(written, old);
+    } else {
+      EXPECT_NE(written.find("#DESCRIPTION:Ann;\n#DIFFICULTY:Hard;\n#METER:9;\n"
+                             "#BPMS:0=120,4=60;\n#OFFSET:-0.5;\n#NOTES:\n0000\n"),
+                std::string::npos)
+          << written;
+      EXPECT_EQ(written.substr(written.find("#NOTEDATA:;\n#STEPSTYPE:dance-single;\n#DIFFICULTY:Heavy")),
+                old.substr(old.find("#NOTEDATA:;\n#STEPSTYPE:dance-single;\n#DIFFICULTY:Heavy")));
+    }
+  }
+}
+
 // The proposal is made from the chart's own bytes: a chart named in Latin-1 exports, with the
 // proposal confirmed unchanged, beside itself under the same stem, not under a name of "\ufffd".
 TEST_F(ExportTest, TheProposalForAChartWhoseNameIsNotUtf8KeepsItsBytes) {
