@@ -119,8 +119,9 @@ SongSettings ProposedSongSettings(const std::optional<FileSongValues>& file,
   if (!file) {
     song.title =
         chart_path.empty() ? std::string() : std::filesystem::path(chart_path).stem().string();
-    // A name that cannot be written as a title (not UTF-8, say) is not proposed.
-    if (TextFault(kTitleLabel, song.title)) song.title.clear();
+    // A name that is not UTF-8 cannot be shown as a title, so it is not proposed; any other
+    // name stands, and the check says what in it cannot be written.
+    if (!IsUtf8(song.title)) song.title.clear();
     return song;
   }
   song.title = file->title;

@@ -62,6 +62,19 @@ std::optional<Utf8Character> DecodeUtf8(std::string_view text, std::size_t at) {
 
 }  // namespace
 
+bool IsUtf8(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    if (static_cast<unsigned char>(text[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    const std::optional<Utf8Character> character = DecodeUtf8(text, i);
+    if (!character) return false;
+    i += character->length;
+  }
+  return true;
+}
+
 std::optional<std::string> TextFault(std::string_view label, std::string_view text) {
   const std::string name(label);
   for (std::size_t i = 0; i < text.size();) {

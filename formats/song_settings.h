@@ -43,6 +43,8 @@ inline constexpr std::string_view kMeterLabel = "ﾚﾍﾞﾙ";
 // bidirectional controls and U+FEFF are no text a reader shows as typed. Nothing when the
 // text can be written as it is.
 std::optional<std::string> TextFault(std::string_view label, std::string_view text);
+// Whether the bytes are well-formed UTF-8 throughout.
+bool IsUtf8(std::string_view text);
 
 // Why the number is out of its range; nothing when it is within.
 std::optional<std::string> BpmFault(double bpm);

@@ -132,8 +132,8 @@ bool Tfrm_main::MayReplaceChart() {
          platform::AskOkCancel(this, platform::MessageKind::kConfirmation, kNewChartQuestion);
 }
 
-  player_.Stop();
 void Tfrm_main::OpenChartFile(const std::string& path, const ChartPick& pick) {
+  player_.Stop();
   if (IsSimfileName(path)) {
     if (!ImportChartFile(this, document_, path, pick, [this] { return MayReplaceChart(); })) {
       return;

@@ -14,7 +14,7 @@ const std::string kEasyChart =
     "#NOTES:\r\n     dance-single:\r\n     Alice:\r\n     Easy:\r\n     2:\r\n     :\r\n"
     "1000\r\n0000\r\n0000\r\n0000\r\n;";
 const std::string kTwoCharts =
-    "#TITLE:Two;\r\n#MUSIC:two.ogg;\r\n#OFFSET:0.000000;\r\n#BPMS:0.000000=150.000000;\r\n\r\n" +
+    "#TITLE:Two;\r\n#OFFSET:0.000000;\r\n#BPMS:0.000000=150.000000;\r\n\r\n" +
     kEasyChart +
     "\r\n\r\n#NOTES:\r\n     dance-single:\r\n     Bob:\r\n     Hard:\r\n     8:\r\n     :\r\n"
     "2000\r\n0M00\r\n3000\r\n0000\r\n,\r\n0000\r\n0100\r\n0000\r\n0000\r\n;\r\n";
@@ -57,6 +57,10 @@ TEST_F(ImportE2eTest, CtrlOOnATwoChartFileListsReportsShowsAndExportsBack) {
   display_->Xdotool({"key", "Return"});
   editor_->WaitUntilGone("脚譜の書き出し");
   ASSERT_FALSE(editor_->WaitForDialog("書き出しの設定").empty());
+  display_->Xdotool({"key", "Return"});
+  editor_->WaitUntilGone("書き出しの設定");
+  // The Hard chart in the file holds a hold and a mine: the export asks before it replaces it.
+  ASSERT_FALSE(editor_->WaitForDialog("警告").empty()) << "no question before the replace";
   display_->Xdotool({"key", "Return"});
   WaitForNoDialog();
   std::string written;

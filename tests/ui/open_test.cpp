@@ -72,6 +72,10 @@ TEST_F(OpenTest, CtrlOOpensThroughItsDialogAndTheSaveDialogProposesTheFile) {
     EXPECT_EQ(dialog->windowTitle(), "脚譜ファイルを開く");
     EXPECT_EQ(dialog->nameFilters(),
               (QStringList{"ﾃｷｽﾄﾌｧｲﾙ (*.TXT) (*.txt)", "VELK脚譜 (*.VLK) (*.vlk)",
+                           "StepMania, DWI (*.sm *.ssc *.dwi) "
+                           "(*.sm *.SM *.Sm *.sM *.ssc *.SSC *.dwi *.DWI)",
+                           "読めるすべてのﾌｧｲﾙ (*.txt *.vlk *.sm *.ssc *.dwi) "
+                           "(*.txt *.TXT *.vlk *.VLK *.sm *.SM *.ssc *.SSC *.dwi *.DWI)",
                            "すべてのﾌｧｲﾙ (*.*) (*)"}));
     EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
     Choose(path)(modal);
