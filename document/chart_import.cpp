@@ -65,7 +65,11 @@ std::string LossReport(const ImportLosses& losses) {
             " 個を一番近い16分の行に移しました\n";
   }
   text += "最初の脚譜行:";
-  for (const std::int32_t line : losses.first_lines) text += " " + LineName(line);
+  // Piece by piece: GCC 12 at -O3 misreads " " + a string as an overlapping copy.
+  for (const std::int32_t line : losses.first_lines) {
+    text += ' ';
+    text += LineName(line);
+  }
   text += "\n";
   return text;
 }
