@@ -4,12 +4,14 @@
 #include <charconv>
 #include <cmath>
 
+#include "formats/blanks.h"
+
 namespace quillforge {
 namespace {
 
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
+// A value may span lines; the tag reader ends a value without ";" at its last character that is
+// not blank, so every blank it knows must trim here too.
+bool IsBlankOrLineFeed(char c) { return IsBlank(c) || c == '\n'; }
 
 // "-0.000000" and the like become "0.000000".
 std::string WithoutNegativeZero(std::string text) {
@@ -73,8 +75,8 @@ std::string FormatWholeNumber(double value) {
 }
 
 std::string_view TrimBlanks(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  while (!text.empty() && IsBlankOrLineFeed(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlankOrLineFeed(text.back())) text.remove_suffix(1);
   return text;
 }
 

@@ -5,14 +5,11 @@
 #include <cstdio>
 
 #include "formats/tag_reader.h"
+#include "formats/blanks.h"
 #include "model/plain_text.h"
 
 namespace quillforge {
 namespace {
-
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
-}
 
 // The character as the user recognises it: itself in 「」 when printable ASCII, else its code.
 std::string Shown(char c) {

@@ -3,14 +3,11 @@
 
 #include <cstdio>
 
+#include "formats/blanks.h"
 #include "model/plain_text.h"
 
 namespace quillforge {
 namespace {
-
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
-}
 
 bool IsNameChar(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';

@@ -340,6 +340,24 @@ TEST(Merge, ReadsBackAsExportedAndGivesTheSameBytesTheSecondTime) {
   }
 }
 
+TEST(Merge, WritesIntoALastTagWithoutSemicolonWhateverBlanksEndTheFile) {
+  // The value's blanks stay after the new value: the numbers' reader must take them as blanks.
+  for (const char* blanks : {" ", "\t", "\v", "\f", "\r", " \v\f"}) {
+    SCOPED_TRACE(::testing::PrintToString(std::string(blanks)));
+    SongSettings song;
+    song.bpm = 150.5;
+    song.difficulty = Difficulty::kHard;
+    song.meter = 7;
+    const std::string file = std::string("#NOTES::::::;#BPMS:") + blanks;
+    const std::string once = Merge(file, SimfileFormat::kSm, song);
+    const FileSongValues read =
+        SongValuesOf(ReadSimfileContents(once, SimfileFormat::kSm, "s"), SimfileFormat::kSm);
+    ASSERT_TRUE(read.bpm);
+    EXPECT_NEAR(*read.bpm, song.bpm, 1e-9);
+    EXPECT_EQ(Merge(once, SimfileFormat::kSm, song), once);
+  }
+}
+
 // -------------------------------------------------------------------------- refused files
 
 struct Refused {
