@@ -6,8 +6,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cctype>
+
 #include "document/chart_document.h"
+#include "formats/decimal_text.h"
 #include "formats/tag_reader.h"
+#include "tests/formats/simfile_fixtures.h"
 #include "tests/support/journal_state_text.h"
 #include "tests/support/temp_folder.h"
 
@@ -17,30 +23,127 @@ namespace {
 using ::testing::HasSubstr;
 using testing::TempFolder;
 
-// A hand-written file of the kind authors keep: a double chart, authors, holds and rolls, mines,
-// a 12-row measure, a 48-row one, comments and CR LF.
-const std::string kSmFile =
-    "// Song by hand\r\n#TITLE:Real;\r\n#BPMS:0=150;\r\n\r\n"
-    "#NOTES:\r\n     dance-double:\r\n     :\r\n     Hard:\r\n     9:\r\n     :\r\n"
-    "00000000\r\n;\r\n"
-    "#NOTES:\r\n     dance-single:\r\n     Alice:\r\n     Easy:\r\n     3:\r\n     :\r\n"
-    "1000\r\n0100\r\n0010\r\n0001\r\n,  // measure 2\r\n1001\r\n0000\r\n0110\r\n0000\r\n;\r\n"
-    "#NOTES:\r\n     dance-single:\r\n     Bob:\r\n     Hard:\r\n     9:\r\n     0.5,0.5:\r\n"
-    "2000\r\n0M00\r\n3004\r\n0003\r\n,\r\n"
-    "1000\r\n0100\r\n0010\r\n0001\r\n1000\r\n0100\r\n0010\r\n0001\r\n1000\r\n0100\r\n0010\r\n"
-    "0001\r\n,\r\n" +
-    std::string(47 * 6, ' ') + "0000\r\n0000\r\n;\r\n";
+// The report's counts, made here from the notes as written, one character at a time.
+struct Counted {
+  std::int64_t holds = 0, dropped = 0, moved = 0;
+  std::vector<std::int32_t> first_lines;
 
-TEST(ChartImportTest, EachChartOfAMultiChartFileOpensWithItsCounts) {
-  std::string sm = kSmFile;
-  // The last measure: 48 rows, a tap on row 1 (off the grid) and a mine on row 12.
-  std::string rows;
-  for (int row = 0; row < 48; ++row) {
-    rows += row == 1 ? "1000\r\n" : row == 12 ? "00M0\r\n" : "0000\r\n";
+  void Mark(int measure) {
+    const std::int32_t line = measure + 1;
+    if (first_lines.size() < kLossLinesShown &&
+        (first_lines.empty() || first_lines.back() != line)) {
+      first_lines.push_back(line);
+    }
   }
-  sm.replace(sm.find(std::string(47 * 6, ' ')), 47 * 6 + 12, rows);
+};
+
+// .sm and .ssc: "2" and "4" are holds that become steps; "M", "L", "F", "K" and a "3" with no
+// hold open in its column are dropped; an arrow on a row of N that is no sixteenth is moved.
+Counted CountSmNotes(std::string_view notes) {
+  Counted counted;
+  std::array<bool, 4> held{};
+  int measure = 0;
+  std::vector<std::string_view> rows;
+  const auto count_measure = [&] {
+    const std::size_t n = rows.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      const bool off = i * 16 % n != 0;
+      for (std::size_t c = 0; c < 4; ++c) {
+        const char note = rows[i][c];
+        bool arrow = note == '1';
+        if (note == '2' || note == '4') {
+          ++counted.holds;
+          held[c] = arrow = true;
+          counted.Mark(measure);
+        } else if (note == '3') {
+          if (!held[c]) {
+            ++counted.dropped;
+            counted.Mark(measure);
+          }
+          held[c] = false;
+        } else if (std::string_view("MLFK").find(note) != std::string_view::npos) {
+          ++counted.dropped;
+          counted.Mark(measure);
+        }
+        if (arrow && off) {
+          ++counted.moved;
+          counted.Mark(measure);
+        }
+      }
+    }
+    rows.clear();
+    ++measure;
+  };
+  std::size_t at = 0;
+  while (at <= notes.size()) {
+    const std::size_t end = std::min(notes.find_first_of(",\n", at), notes.size());
+    const std::string_view row = TrimBlanks(notes.substr(at, end - at));
+    if (!row.empty()) rows.push_back(row);
+    if (end < notes.size() && notes[end] == ',') count_measure();
+    at = end + 1;
+  }
+  count_measure();
+  return counted;
+}
+
+// .dwi with eighths and "(...)" sixteenths: each arrow after "!" is a hold that becomes a step
+// (the fixtures hold one arrow at a time). Other brackets are not counted here.
+Counted CountDwiSteps(std::string_view steps) {
+  Counted counted;
+  int sixteenths = 0;  // of the character before
+  int step = 2;
+  int at = 0;
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    const char c = steps[i];
+    if (c == '(') step = 1;
+    if (c == ')') step = 2;
+    if (std::string_view("[]{}`'").find(c) != std::string_view::npos)
+      ADD_FAILURE() << "count " << c;
+    if (c == '!') {
+      ++counted.holds;
+      counted.Mark(sixteenths / 16);
+      ++i;  // the held arrow stands on the row already counted
+    } else if (c == '<') {
+      i = steps.find('>', i);
+    }
+    if (c == '<' || std::isalnum(static_cast<unsigned char>(c))) {
+      sixteenths = at;
+      at += step;
+    }
+  }
+  return counted;
+}
+
+TEST(ChartImportTest, EveryChartOfTheRealFilesOpensWithTheCountsMadeHere) {
   TempFolder folder;
-  TempFolder::Write(folder.PathOf("real.sm"), sm);
+  for (const fixtures::Fixture& fixture : fixtures::kAll) {
+    SCOPED_TRACE(fixture.name);
+    const std::string name =
+        std::string(fixture.name) + "." + std::string(FormatExtension(fixture.format));
+    TempFolder::Write(folder.PathOf(name), *fixture.text);
+    const SimfileForImport source = ReadSimfileForImport(folder.PathOf(name));
+    // Every fixture has two dance-single charts among its others.
+    ASSERT_EQ(source.listing.choices.size(), 2u);
+    for (std::size_t choice = 0; choice < 2; ++choice) {
+      const SimfileChart& chart =
+          source.listing.contents.charts[source.listing.choices[choice].chart];
+      const std::string& notes = source.listing.contents.tags[chart.last_tag].values.back().text;
+      const Counted counted =
+          fixture.format == SimfileFormat::kDwi ? CountDwiSteps(notes) : CountSmNotes(notes);
+      const ImportedChart imported = ImportChart(source.text, source.listing, choice, source.path);
+      EXPECT_EQ(imported.losses.holds, counted.holds) << choice;
+      EXPECT_EQ(imported.losses.dropped, counted.dropped) << choice;
+      EXPECT_EQ(imported.losses.moved, counted.moved) << choice;
+      EXPECT_EQ(imported.losses.first_lines, counted.first_lines) << choice;
+      EXPECT_FALSE(imported.lines.empty());
+    }
+  }
+}
+
+// Beside the counts, where the notes of a file with off-grid and 48-row measures land.
+TEST(ChartImportTest, EachChartOfAMultiChartFileOpensWithItsCounts) {
+  TempFolder folder;
+  TempFolder::Write(folder.PathOf("real.sm"), fixtures::kSmOffGrid);
   const SimfileForImport source = ReadSimfileForImport(folder.PathOf("real.sm"));
   ASSERT_EQ(source.listing.choices.size(), 2u);
   EXPECT_EQ(source.listing.choices[0].description, "Alice");

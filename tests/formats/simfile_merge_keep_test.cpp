@@ -9,6 +9,7 @@
 #include "formats/simfile_merge.h"
 #include "formats/simfile_writer.h"
 #include "formats/song_field_table.h"
+#include "tests/formats/simfile_fixtures.h"
 
 namespace quillforge {
 namespace {
@@ -35,45 +36,7 @@ std::string Between(std::string_view text, std::string_view from, std::string_vi
 }
 
 // A .ssc as an editor of the games writes it: the Hard chart has timing of its own.
-const std::string kSsc =
-    "#VERSION:0.83;\r\n"
-    "#TITLE:Sakura;\r\n"
-    "#ARTIST:Someone;\r\n"
-    "#MUSIC:sakura.ogg;\r\n"
-    "#OFFSET:-0.010000;\r\n"
-    "#BPMS:0.000000=150.000000;\r\n"
-    "#STOPS:;\r\n"
-    "\r\n"
-    "//---------------dance-single - Easy----------------\r\n"
-    "#NOTEDATA:;\r\n"
-    "#CHARTNAME:Gentle;\r\n"
-    "#STEPSTYPE:dance-single;\r\n"
-    "#DESCRIPTION:by Ann;\r\n"
-    "#CHARTSTYLE:;\r\n"
-    "#DIFFICULTY:Easy;\r\n"
-    "#METER:3;\r\n"
-    "#RADARVALUES:0.1,0.2;\r\n"
-    "#CREDIT:Ann;\r\n"
-    "#NOTES:\r\n2000\r\n0000\r\n3000\r\n0M00\r\n;\r\n"
-    "\r\n"
-    "//---------------dance-single - Hard----------------\r\n"
-    "#NOTEDATA:;\r\n"
-    "#CHARTNAME:Wild;\r\n"
-    "#STEPSTYPE:dance-single;\r\n"
-    "#DESCRIPTION:by Bob;\r\n"
-    "#CHARTSTYLE:Pad;\r\n"
-    "#DIFFICULTY:Hard;\r\n"
-    "#METER:9;\r\n"
-    "#RADARVALUES:0.5,0.6;\r\n"
-    "#CREDIT:Bob;\r\n"
-    "#OFFSET:-0.500000;\r\n"
-    "#BPMS:0=120,4=60;\r\n"
-    "#STOPS:2=1;\r\n"
-    "#DELAYS:;\r\n"
-    "#WARPS:;\r\n"
-    "#NOTES:\r\n"
-    "4000\r\n0000\r\n3000\r\n0000\r\n,\r\n"
-    "1000\r\n000000\r\n0000\r\n00001\r\n0000\r\n0000\r\n0000\r\n0000\r\n0000\r\n0000\r\n0000\r\n0000\r\n;\r\n";
+const std::string& kSsc = fixtures::kSscOwnTiming;
 
 SongSettings SscHard() {
   SongSettings song;
@@ -127,17 +90,7 @@ TEST(SscMergeKeeps, TheChartsOwnTimingAsWhatTheFormShowsAndWhatAChangeWrites) {
 }
 
 // A .sm with an author in each chart and two charts the games count as Hard.
-const std::string kSm =
-    "#TITLE:Sakura;\n"
-    "#BPMS:0.000=140.000;\n"
-    "\n"
-    "//---------------dance-single - Carol----------------\n"
-    "#NOTES:\n     dance-single:\n     Carol:\n     Hard:\n     9:\n     0.5,0.5:\n"
-    "2000\n0M00\n3000\n0000\n;\n"
-    "\n"
-    "//---------------dance-single - Dave----------------\n"
-    "#NOTES:\n     dance-single:\n     Dave:\n     Heavy:\n     8:\n     :\n"
-    "0100\n0000\n0000\n0000\n;\n";
+const std::string& kSm = fixtures::kSmTwoHards;
 
 TEST(SmMergeKeeps, TheAuthorAndLeavesTheOtherChartOfTheDifficultyAlone) {
   SongSettings song;
@@ -176,11 +129,7 @@ TEST(MergePlan, ReplacesTheSourceChartWhileItIsThereAndSaysWhenItIsNot) {
 }
 
 // A .dwi with freeze arrows in the chart replaced and in the one that stays.
-const std::string kDwi =
-    "#TITLE:Sakura;\r\n#BPM:140;\r\n#GAP:10;\r\n"
-    "#SINGLE:BASIC:3:2!20800000;\r\n"
-    "#SINGLE:MANIAC:9:\r\n(4!4000000000000000)\r\n40000000;\r\n"
-    "#DOUBLE:MANIAC:9:00000000:00000000;\r\n";
+const std::string& kDwi = fixtures::kDwiFreezes;
 
 TEST(DwiMergeKeeps, EveryOtherChartByteForByte) {
   SongSettings song;

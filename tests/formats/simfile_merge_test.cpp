@@ -9,6 +9,7 @@
 
 #include "formats/decimal_text.h"
 #include "formats/simfile_writer.h"
+#include "tests/formats/simfile_fixtures.h"
 
 namespace quillforge {
 namespace {
@@ -36,25 +37,7 @@ std::string Replaced(std::string text, std::string_view from, std::string_view t
 
 // ---------------------------------------------------------------------------------------- .sm
 
-const std::string kSmFile =
-    "// A song typed by hand\r\n"
-    "#TITLE:Old Title;\r\n"
-    "#ARTIST:Someone; // who\r\n"
-    "#MUSIC:old.ogg;\r\n"
-    "#OFFSET:0.100;\r\n"
-    "#BPMS:0.000=140.000,\r\n  64.000=70.000;\r\n"
-    "#GENRE:Pop;\r\n"
-    "\r\n"
-    "//--- double\r\n"
-    "#NOTES:\r\n     dance-double:\r\n     :\r\n     Medium:\r\n     5:\r\n     :\r\n"
-    "00000000\r\n;\r\n"
-    "\r\n"
-    "#NOTES:\r\n     dance-single:\r\n     Mine:\r\n     easy:\r\n     3:\r\n     :\r\n"
-    "1000\r\n0000\r\n0000\r\n0000\r\n;\r\n"
-    "\r\n"
-    "#NOTES:\r\n     dance-single:\r\n     :\r\n     Medium:\r\n     6:\r\n     :\r\n"
-    "0001\r\n0000\r\n0000\r\n0000\r\n;\r\n"
-    "// the end\r\n";
+const std::string& kSmFile = fixtures::kSmByHand;
 
 const std::string kSmMediumChart =
     "#NOTES:\r\n     dance-single:\r\n     :\r\n     Medium:\r\n     6:\r\n     :\r\n"
@@ -187,27 +170,7 @@ TEST(SmMerge, KeepsAByteOrderMarkFirst) {
 
 // --------------------------------------------------------------------------------------- .ssc
 
-const std::string kSscFile =
-    "#VERSION:0.83;\n"
-    "#TITLE:Old;\n"
-    "#ARTIST:A;\n"
-    "#MUSIC:old.ogg;\n"
-    "#OFFSET:0.000000;\n"
-    "#BPMS:0.000000=120.000000;\n"
-    "// charts below\n"
-    "#NOTEDATA:;\n"
-    "#STEPSTYPE:dance-single;\n"
-    "#DIFFICULTY:Medium;\n"
-    "#METER:4;\n"
-    "#NOTES:\n1000\n0000\n0000\n0000\n;\n"
-    "\n"
-    "#NOTEDATA:;\n"
-    "#STEPSTYPE:dance-single;\n"
-    "#DIFFICULTY:Challenge;\n"
-    "#METER:10;\n"
-    "#CREDIT:someone;\n"
-    "#TITLE:not the song's;\n"
-    "#NOTES:\n0100\n0000\n0000\n0000\n;\n";
+const std::string& kSscFile = fixtures::kSscByHand;
 
 SongSettings SscSong() {
   SongSettings song;
@@ -243,18 +206,7 @@ TEST(SscMerge, AppendsAfterTheLastChartAndReadsSongTagsBeforeTheFirstOnly) {
 
 // --------------------------------------------------------------------------------------- .dwi
 
-const std::string kDwiFile =
-    "#TITLE:Old;\r\n"
-    "#ARTIST:A;\r\n"
-    "#BPM:120;\r\n"
-    "#GAP:-50;\r\n"
-    "\r\n"
-    "#SINGLE:BASIC:3:\r\n"
-    "4000 6000;\r\n"
-    "#DOUBLE:ANOTHER:5:00000000:00000000;\r\n"
-    "#SINGLE:ANOTHER:6:\r\n"
-    "8888\r\n"
-    ";\r\n";
+const std::string& kDwiFile = fixtures::kDwiByHand;
 
 SongSettings DwiSong() {
   SongSettings song;
