@@ -9,10 +9,6 @@
 namespace quillforge {
 namespace {
 
-// A value may span lines; the tag reader ends a value without ";" at its last character that is
-// not blank, so every blank it knows must trim here too.
-bool IsBlankOrLineFeed(char c) { return IsBlank(c) || c == '\n'; }
-
 // "-0.000000" and the like become "0.000000".
 std::string WithoutNegativeZero(std::string text) {
   if (text.empty() || text.front() != '-') return text;

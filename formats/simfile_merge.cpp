@@ -3,9 +3,12 @@
 
 #include <algorithm>
 
+#include "formats/blanks.h"
+#include "formats/chart_steps_match.h"
 #include "formats/decimal_text.h"
 #include "formats/format_table.h"
 #include "formats/format_writers.h"
+#include "formats/simfile_chart_notes.h"
 #include "formats/simfile_writer.h"
 #include "formats/song_changes.h"
 #include "model/plain_text.h"
@@ -70,37 +73,97 @@ const Tag* TagInChart(const SimfileContents& contents, const SimfileChart& chart
   return found;
 }
 
-// The replaced chart's new text, in place of only what the editor writes.
-void ReplaceChart(std::vector<Edit>& edits, const SimfileContents& contents,
+// Whether the chart's notes, read by the one decoder, are the steps the export would write.
+// Notes the decoder refuses are not.
+bool StepsStandAsWritten(std::string_view text, const SimfileContents& contents,
+                         const SimfileChart& chart, SimfileFormat format,
+                         const std::vector<SongMeasure>& measures) {
+  try {
+    return SameSteps(DecodeChartNotes(text, contents, chart, format, {}), measures);
+  } catch (const SimfileError&) {
+    return false;
+  }
+}
+
+// A field of a tag of several fields gives way to text in place of its value alone: the blanks
+// and line ends around it stay, so the field keeps its layout. A value with a comment or an
+// escape before or inside it is replaced from its first character that is no blank on.
+Edit FieldEdit(std::string_view text, const TagValue& field, std::string_view value) {
+  const std::string_view raw = text.substr(field.begin, field.end - field.begin);
+  std::size_t lead = 0;
+  while (lead < raw.size() && IsBlankOrLineFeed(raw[lead])) ++lead;
+  const std::string_view core = TrimBlanks(field.text);
+  const std::size_t begin = field.begin + lead;
+  const bool as_read = raw.substr(lead, core.size()) == core;
+  return {begin, as_read ? begin + core.size() : field.end, std::string(value)};
+}
+
+// What the games read in the chart as written, and whether it already says what the export
+// would write: a difficulty name read as the chosen difficulty ("Heavy" for Hard) stays.
+bool DifficultyStands(const SimfileChart& chart, const SongSettings& song) {
+  return chart.IsDanceSingle(song.difficulty);
+}
+bool MeterStands(const SimfileChart& chart, const SongSettings& song) {
+  return ParseWholeNumber(chart.meter) == song.meter;
+}
+
+// In a chart of one tag whose steps stay: its difficulty field and the meter field after it,
+// each only where it reads otherwise.
+void EditFieldsAroundStandingSteps(std::vector<Edit>& edits, std::string_view text, const Tag& tag,
+                                   std::size_t difficulty_field, const SimfileChart& chart,
+                                   const SongSettings& song, SimfileFormat format) {
+  if (!DifficultyStands(chart, song)) {
+    edits.push_back(
+        FieldEdit(text, tag.values[difficulty_field], DifficultyNameIn(format, song.difficulty)));
+  }
+  if (!MeterStands(chart, song)) {
+    edits.push_back(FieldEdit(text, tag.values[difficulty_field + 1], std::to_string(song.meter)));
+  }
+}
+
+// The replaced chart's new text, in place of only what the editor writes. When its notes are
+// already the steps the export would write, they stay as they are, with their radar values and
+// layout, and only a difficulty or meter that reads otherwise is written.
+void ReplaceChart(std::vector<Edit>& edits, std::string_view text, const SimfileContents& contents,
                   SimfileFormat format, const SimfileChart& chart, const SongSettings& song,
                   const std::vector<SongMeasure>& measures, std::string_view line_end) {
   const Tag& first = contents.tags[chart.first_tag];
+  const bool steps_stand = StepsStandAsWritten(text, contents, chart, format, measures);
+  const std::string difficulty(DifficultyNameIn(format, song.difficulty));
+  const std::string meter = std::to_string(song.meter);
   switch (RowOf(format).charts.value) {
     case ChartDelimiting::kNotesTag: {
+      // The fields: steps type, description, difficulty, meter, radar values, notes.
+      constexpr std::size_t kDifficultyField = 2;
+      if (steps_stand) {
+        EditFieldsAroundStandingSteps(edits, text, first, kDifficultyField, chart, song, format);
+        return;
+      }
       // The steps type and description fields stay; the new chart from its difficulty field on,
       // which follows the third ":" of the tag as written new.
-      constexpr std::size_t kFieldsKept = 2;
       const std::string fresh = ChartText(format, song, measures, line_end);
       std::size_t from = 0;
-      for (std::size_t colon = 0; colon <= kFieldsKept; ++colon) from = fresh.find(':', from) + 1;
-      edits.push_back({first.values[kFieldsKept].begin, first.end, fresh.substr(from)});
+      for (std::size_t colon = 0; colon <= kDifficultyField; ++colon) {
+        from = fresh.find(':', from) + 1;
+      }
+      edits.push_back({first.values[kDifficultyField].begin, first.end, fresh.substr(from)});
       return;
     }
     case ChartDelimiting::kNoteDataBlock: {
       const Tag& notes = contents.tags[chart.last_tag];
-      const std::string difficulty(DifficultyNameIn(format, song.difficulty));
-      const std::string meter = std::to_string(song.meter);
       bool has_difficulty = false;
       bool has_meter = false;
       for (std::size_t i = chart.first_tag + 1; i < chart.last_tag; ++i) {
         const Tag& tag = contents.tags[i];
         if (NameIs(tag, "DIFFICULTY")) {
-          edits.push_back(ValueEdit(tag, difficulty));
+          if (!steps_stand || !DifficultyStands(chart, song)) {
+            edits.push_back(ValueEdit(tag, difficulty));
+          }
           has_difficulty = true;
         } else if (NameIs(tag, "METER")) {
-          edits.push_back(ValueEdit(tag, meter));
+          if (!steps_stand || !MeterStands(chart, song)) edits.push_back(ValueEdit(tag, meter));
           has_meter = true;
-        } else if (NameIs(tag, "RADARVALUES")) {
+        } else if (NameIs(tag, "RADARVALUES") && !steps_stand) {
           edits.push_back(ValueEdit(tag, format_writers::ZeroRadarValues()));
         }
       }
@@ -108,6 +171,7 @@ void ReplaceChart(std::vector<Edit>& edits, const SimfileContents& contents,
       if (!has_difficulty) format_writers::AppendTag(missing, "DIFFICULTY", difficulty, line_end);
       if (!has_meter) format_writers::AppendTag(missing, "METER", meter, line_end);
       if (!missing.empty()) edits.push_back({notes.begin, notes.begin, std::move(missing)});
+      if (steps_stand) return;
       std::string rows(line_end);
       format_writers::AppendNoteRows(rows, measures, line_end);
       // The new notes end their tag as a new chart does, where the file left it open.
@@ -115,9 +179,16 @@ void ReplaceChart(std::vector<Edit>& edits, const SimfileContents& contents,
       edits.push_back(ValueEdit(notes, std::move(rows)));
       return;
     }
-    case ChartDelimiting::kStepsTypeTag:
+    case ChartDelimiting::kStepsTypeTag: {
+      // The fields: difficulty, meter, steps.
+      constexpr std::size_t kDifficultyField = 0;
+      if (steps_stand) {
+        EditFieldsAroundStandingSteps(edits, text, first, kDifficultyField, chart, song, format);
+        return;
+      }
       edits.push_back({chart.begin, chart.end, ChartText(format, song, measures, line_end)});
       return;
+    }
   }
 }
 
@@ -179,8 +250,8 @@ std::string MergedSimfileText(std::string_view text, const SimfileContents& cont
     if (own) tag = TagInChart(contents, *plan.replaced, name);
     if (tag != nullptr) {
       const bool bpms = field == SongField::kBpm && format != SimfileFormat::kDwi;
-      edits.push_back(ValueEdit(*tag, bpms ? NewBpms(*tag, format, song)
-                                           : SongTagValue(format, field, song)));
+      edits.push_back(
+          ValueEdit(*tag, bpms ? NewBpms(*tag, format, song) : SongTagValue(format, field, song)));
     } else if (contents.song_tags_end_follows_tag) {
       added_tags += std::string(line_end) + TagText(name, SongTagValue(format, field, song));
     } else {
@@ -192,7 +263,7 @@ std::string MergedSimfileText(std::string_view text, const SimfileContents& cont
   }
 
   if (plan.replaced != nullptr) {
-    ReplaceChart(edits, contents, format, *plan.replaced, song, measures, line_end);
+    ReplaceChart(edits, text, contents, format, *plan.replaced, song, measures, line_end);
   } else {
     const std::string chart = ChartText(format, song, measures, line_end);
     if (!contents.charts.empty()) {

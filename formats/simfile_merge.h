@@ -46,7 +46,11 @@ MergePlan PlanMerge(const SimfileContents& contents, SimfileFormat format, Diffi
 
 // The text with the export merged in. The planned chart is replaced where it stands, keeping
 // what the editor has no field for (.sm: the steps type and description fields; .ssc: every
-// tag of its block but the difficulty, meter, radar values and notes); without one, the chart
+// tag of its block but the difficulty, meter, radar values and notes). When the replaced chart's
+// notes are already the steps the export would write (see SameSteps), its notes and radar values
+// stay byte for byte, and so do its difficulty where it reads as the song's ("Heavy" for Hard) and
+// its meter where it reads as the song's; a difficulty or meter that changes has only its value
+// replaced, the blanks and line ends around it staying. Without a planned chart, the chart
 // follows the file's last chart (or, without charts, ends the file) after a blank line and its
 // comment as in a new file. A song tag whose value changes has only its value replaced (for
 // .sm/.ssc's #BPMS the first BPM; the later changes stay, as they read); where the replaced
