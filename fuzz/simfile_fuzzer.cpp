@@ -1,13 +1,20 @@
 // Feeds arbitrary bytes to the strict simfile reader as .sm, .ssc or .dwi (the first byte picks
 // which): it either refuses them with a message, or the reader takes what the export merged into
 // them, that reads back as exported, and a second export changes nothing; every chart but the
-// replaced one keeps every byte, and the replaced one every tag the editor does not write.
+// replaced one keeps every byte, and the replaced one every tag the editor does not write; a
+// chart whose notes are already the steps exported keeps them byte for byte, so that a second
+// export that changes only the meter changes only the meter's bytes.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "formats/chart_steps_match.h"
+#include "formats/decimal_text.h"
+#include "formats/simfile_chart_notes.h"
 #include "formats/simfile_contents.h"
 #include "formats/simfile_merge.h"
 #include "formats/song_changes.h"
@@ -74,6 +81,31 @@ void CheckKept(std::string_view text, const SimfileContents& contents, const Sim
   if (kept != still) std::abort();
 }
 
+// Where the chart's meter is written: its meter field, or in .ssc's block from its first
+// #METER value to its last.
+std::pair<std::size_t, std::size_t> MeterSpan(const SimfileContents& contents,
+                                              const SimfileChart& chart, SimfileFormat format) {
+  const Tag& first = contents.tags[chart.first_tag];
+  if (format == SimfileFormat::kSm) return {first.values[3].begin, first.values[3].end};
+  if (format == SimfileFormat::kDwi) return {first.values[1].begin, first.values[1].end};
+  std::pair<std::size_t, std::size_t> span{std::string_view::npos, 0};
+  for (std::size_t i = chart.first_tag + 1; i < chart.last_tag; ++i) {
+    const Tag& tag = contents.tags[i];
+    if (!EqualsIgnoringAsciiCase(tag.name, "METER")) continue;
+    span.first = std::min(span.first, tag.values.front().begin);
+    span.second = std::max(span.second, tag.values.back().end);
+  }
+  if (span.first == std::string_view::npos) std::abort();  // the export writes one
+  return span;
+}
+
+// The chart's notes value, which stays when its steps are already those exported.
+std::string_view NotesValue(std::string_view text, const SimfileContents& contents,
+                            const SimfileChart& chart) {
+  const TagValue& value = contents.tags[chart.last_tag].values.back();
+  return Span(text, value.begin, value.end);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -123,5 +155,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::abort();
   }
   if (MergedSimfileText(once, merged, format, song, Measures()) != once) std::abort();
+
+  // Notes that are already the steps exported stay as written.
+  if (plan.replaced != nullptr) {
+    bool stand = false;
+    try {
+      stand = SameSteps(DecodeChartNotes(text, contents, *plan.replaced, format, "fuzz"),
+                        Measures());
+    } catch (const SimfileError&) {
+    }
+    if (stand && NotesValue(text, contents, *plan.replaced) !=
+                     NotesValue(once, merged, merged.charts[replaced])) {
+      std::abort();
+    }
+  }
+  // The chart exported is now such a chart: another meter changes the meter's bytes alone.
+  SongSettings other = song;
+  other.meter = song.meter % 99 + 1;
+  const std::string twice = MergedSimfileText(once, merged, format, other, Measures());
+  const auto [meter_begin, meter_end] = MeterSpan(merged, merged.charts[replaced], format);
+  const std::size_t tail = once.size() - meter_end;
+  if (twice.size() < meter_begin + tail ||
+      Span(twice, 0, meter_begin) != Span(once, 0, meter_begin) ||
+      twice.substr(twice.size() - tail) != once.substr(meter_end)) {
+    std::abort();
+  }
+  const SimfileContents read_twice = ReadSimfileContents(twice, format, "fuzz");
+  if (ParseWholeNumber(read_twice.charts[replaced].meter) != other.meter) std::abort();
   return 0;
 }
