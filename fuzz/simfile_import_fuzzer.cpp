@@ -43,10 +43,9 @@ void CheckExportedBackUnchanged(std::string_view text, const SimfileListing& lis
   song.difficulty = *difficulty;
   song.meter = *meter;
   if (!ChangedSongFields(&played, listing.format, song).empty()) return;
-  const std::string merged =
-      MergedSimfileText(text, contents, listing.format, song, SongMeasuresFromChartLines(lines),
-                        PlanMerge(contents, listing.format, *difficulty,
-                                  SourceChart{index, chart.difficulty}));
+  const std::string merged = MergedSimfileText(
+      text, contents, listing.format, song, SongMeasuresFromChartLines(lines),
+      PlanMerge(contents, listing.format, *difficulty, SourceChart{index, chart.difficulty}));
   if (merged != text) std::abort();
 }
 
