@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "formats/decimal_text.h"
 #include "formats/simfile_chart_notes.h"
 #include "formats/simfile_merge.h"
 #include "formats/simfile_writer.h"
@@ -60,10 +61,26 @@ std::optional<std::string> LossesOf(std::string_view text, const SimfileContents
 
 }  // namespace
 
-std::optional<FileSongValues> ReadExportTarget(const std::string& path, SimfileFormat format) {
+std::optional<FileSongValues> ReadExportTarget(const std::string& path, SimfileFormat format,
+                                               const std::optional<SourceChart>& source) {
   const std::optional<std::string> text = ReadTargetText(path);
   if (!text) return std::nullopt;
-  return SongValuesOf(ReadSimfileContents(*text, format, AbsolutePath(path)), format);
+  const SimfileContents contents = ReadSimfileContents(*text, format, AbsolutePath(path));
+  FileSongValues values = SongValuesOf(contents, format);
+  const std::optional<Difficulty> difficulty =
+      source ? DifficultyFromAnyName(source->difficulty) : std::nullopt;
+  if (!difficulty) return values;
+  const MergePlan plan = PlanMerge(contents, format, *difficulty, source);
+  if (plan.source_gone || plan.replaced == nullptr) return values;
+  // Not the first chart of its difficulty, maybe: its own meter and timing, not the first's.
+  values.meters.erase(*difficulty);
+  values.own_timing.erase(*difficulty);
+  const std::optional<int> meter = ParseWholeNumber(plan.replaced->meter);
+  if (meter && !MeterFault(*meter)) values.meters[*difficulty] = *meter;
+  if (plan.own_timing.has_bpm || plan.own_timing.has_offset) {
+    values.own_timing[*difficulty] = plan.own_timing;
+  }
+  return values;
 }
 
 void ExportChartLines(const ChartLines& lines, const std::string& path, SimfileFormat format,

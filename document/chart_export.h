@@ -14,10 +14,12 @@
 
 namespace quillforge {
 
-// What the file at path holds, read as the format: nothing when no file is there. Throws
-// SimfileError, naming the file by its full path, when it cannot be read, is larger than
-// kLargestChartFile or the strict reader refuses it.
-std::optional<FileSongValues> ReadExportTarget(const std::string& path, SimfileFormat format);
+// What the file at path holds, read as the format: nothing when no file is there. With the
+// source chart the measures came from still there, its difficulty's meter and timing are that
+// chart's own, as the export replaces it. Throws SimfileError, naming the file by its full path,
+// when it cannot be read, is larger than kLargestChartFile or the strict reader refuses it.
+std::optional<FileSongValues> ReadExportTarget(const std::string& path, SimfileFormat format,
+                                               const std::optional<SourceChart>& source = {});
 
 // What an export will write, worked out from the target before anything is written, with what
 // the user is told first.

@@ -59,7 +59,10 @@ std::optional<std::string> ChartExporter::Run(QWidget* parent, const ChartDocume
   const SimfileFormat format = FormatOfFileName(*path).value_or(
       kFilterFormats[static_cast<std::size_t>(dialog.filter_index) % kFilterFormats.size()]);
 
-  std::optional<FileSongValues> file = ReadExportTarget(*path, format);
+  // Written back into the simfile the chart came from, the export replaces the chart it came from.
+  std::optional<SourceChart> source;
+  if (target && target->path == *path) source = SourceChart{target->chart, target->difficulty_name};
+  std::optional<FileSongValues> file = ReadExportTarget(*path, format, source);
   // The chart's song stands in for the values last used; in the chart's own simfile it also
   // comes ahead of what the file holds, as it does when playing.
   const std::string folder = std::filesystem::path(*path).parent_path().string();
@@ -77,9 +80,6 @@ std::optional<std::string> ChartExporter::Run(QWidget* parent, const ChartDocume
   ExportForm form(parent, format, proposed, std::move(file));
   if (form.exec() != QDialog::Accepted) return std::nullopt;
   last_used_ = form.settings();
-  // Written back into the simfile the chart came from, the export replaces the chart it came from.
-  std::optional<SourceChart> source;
-  if (target && target->path == *path) source = SourceChart{target->chart, target->difficulty_name};
   const ExportPlan plan = document.PlanExport(*path, format, last_used_, source);
   if (plan.losses || !plan.notices.empty()) {
     // What would be lost, and which chart stays, before anything is written; ｷｬﾝｾﾙ writes

@@ -11,6 +11,7 @@
 #include <cctype>
 
 #include "document/chart_document.h"
+#include "document/chart_export.h"
 #include "formats/decimal_text.h"
 #include "formats/tag_reader.h"
 #include "tests/formats/simfile_fixtures.h"
@@ -114,14 +115,16 @@ Counted CountDwiSteps(std::string_view steps) {
   return counted;
 }
 
+std::string FileName(const fixtures::Fixture& fixture) {
+  return std::string(fixture.name) + "." + std::string(FormatExtension(fixture.format));
+}
+
 TEST(ChartImportTest, EveryChartOfTheRealFilesOpensWithTheCountsMadeHere) {
   TempFolder folder;
   for (const fixtures::Fixture& fixture : fixtures::kAll) {
     SCOPED_TRACE(fixture.name);
-    const std::string name =
-        std::string(fixture.name) + "." + std::string(FormatExtension(fixture.format));
-    TempFolder::Write(folder.PathOf(name), *fixture.text);
-    const SimfileForImport source = ReadSimfileForImport(folder.PathOf(name));
+    TempFolder::Write(folder.PathOf(FileName(fixture)), *fixture.text);
+    const SimfileForImport source = ReadSimfileForImport(folder.PathOf(FileName(fixture)));
     // Every fixture has two dance-single charts among its others.
     ASSERT_EQ(source.listing.choices.size(), 2u);
     for (std::size_t choice = 0; choice < 2; ++choice) {
@@ -204,6 +207,38 @@ TEST(ChartImportTest, TheDocumentTakesTheChartAsAnOpenAndRemembersTheSimfile) {
   TempFolder::Write(folder.PathOf("c.vlk"), "#001:4000\r\n");
   document.Open(folder.PathOf("c.vlk"));
   EXPECT_FALSE(document.export_target().has_value());
+}
+
+// Every chart the import keeps exactly goes back into its own file, with the settings the export
+// proposes for it and nothing changed, without changing a byte: also a second chart of its
+// difficulty, whose meter and timing are its own.
+TEST(ChartImportTest, AChartKeptExactlyExportsBackWithoutChangingAByte) {
+  TempFolder folder;
+  int exported = 0;
+  for (const fixtures::Fixture& fixture : fixtures::kAll) {
+    const std::string path = folder.PathOf(FileName(fixture));
+    TempFolder::Write(path, *fixture.text);
+    const SimfileForImport source = ReadSimfileForImport(path);
+    for (std::size_t choice = 0; choice < source.listing.choices.size(); ++choice) {
+      SCOPED_TRACE(std::string(fixture.name) + " chart " + std::to_string(choice + 1));
+      const ImportedChart imported = ImportChart(source.text, source.listing, choice, source.path);
+      if (!imported.losses.None()) continue;
+      Chart chart;
+      ChartDocument document(chart);
+      document.TakeImport(source, choice, imported.lines);
+      const ExportTarget target = *document.export_target();
+      const SourceChart from{target.chart, target.difficulty_name};
+      SongSettings last_used;
+      last_used.difficulty = *target.difficulty;
+      const SongSettings song = ProposedSongSettings(ReadExportTarget(path, target.format, from),
+                                                     document.file_path(), last_used);
+      const ExportPlan plan = document.PlanExport(path, target.format, song, from);
+      EXPECT_EQ(plan.text, *fixture.text);
+      EXPECT_EQ(plan.losses, std::nullopt);
+      ++exported;
+    }
+  }
+  EXPECT_GE(exported, 6);  // the fixtures hold at least this many charts without a loss
 }
 
 TEST(ChartImportTest, FailuresNameTheFileByItsFullPath) {
