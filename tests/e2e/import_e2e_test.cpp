@@ -1,5 +1,6 @@
 // Importing on the real X server: Ctrl+O on a two-chart .sm, the chart list, a choice, the
 // report, the screen, the chart file proposed beside it, then Ctrl+E back into the same file.
+#include <filesystem>
 #include <fstream>
 
 #include "formats/simfile_import.h"
@@ -74,6 +75,22 @@ TEST_F(ImportE2eTest, CtrlOOnATwoChartFileListsReportsShowsAndExportsBack) {
   const ImportedChart back = ImportChart(written, listing, 1, "two.sm");
   EXPECT_EQ(back.lines, (ChartLines{"#001:1000", "#002:0200"}));
   EXPECT_TRUE(back.losses.None());
+
+  // Again, with nothing changed: the file is written again, and not a byte of it changes.
+  const auto before = std::filesystem::last_write_time(PathOf("two.sm"));
+  display_->Xdotool({"keydown", "ctrl", "key", "e", "keyup", "ctrl"});
+  ASSERT_FALSE(editor_->WaitForDialog("脚譜の書き出し").empty());
+  display_->Xdotool({"key", "Return"});
+  editor_->WaitUntilGone("脚譜の書き出し");
+  ASSERT_FALSE(editor_->WaitForDialog("書き出しの設定").empty());
+  display_->Xdotool({"key", "Return"});
+  editor_->WaitUntilGone("書き出しの設定");
+  for (int tries = 0;
+       tries < 300 && std::filesystem::last_write_time(PathOf("two.sm")) == before; ++tries) {
+    usleep(10'000);
+  }
+  EXPECT_NE(std::filesystem::last_write_time(PathOf("two.sm")), before) << "not written again";
+  EXPECT_EQ(Read(PathOf("two.sm")), written);
 }
 
 }  // namespace
