@@ -98,6 +98,13 @@ Edit FieldEdit(std::string_view text, const TagValue& field, std::string_view va
   return {begin, as_read ? begin + core.size() : field.end, std::string(value)};
 }
 
+// A tag of one value keeps the blanks around it, as a field does; the whole value of a tag of
+// several gives way.
+Edit OwnValueEdit(std::string_view text, const Tag& tag, std::string_view value) {
+  if (tag.values.size() == 1) return FieldEdit(text, tag.values.front(), value);
+  return ValueEdit(tag, std::string(value));
+}
+
 // What the games read in the chart as written, and whether it already says what the export
 // would write: a difficulty name read as the chosen difficulty ("Heavy" for Hard) stays.
 bool DifficultyStands(const SimfileChart& chart, const SongSettings& song) {
@@ -157,11 +164,13 @@ void ReplaceChart(std::vector<Edit>& edits, std::string_view text, const Simfile
         const Tag& tag = contents.tags[i];
         if (NameIs(tag, "DIFFICULTY")) {
           if (!steps_stand || !DifficultyStands(chart, song)) {
-            edits.push_back(ValueEdit(tag, difficulty));
+            edits.push_back(OwnValueEdit(text, tag, difficulty));
           }
           has_difficulty = true;
         } else if (NameIs(tag, "METER")) {
-          if (!steps_stand || !MeterStands(chart, song)) edits.push_back(ValueEdit(tag, meter));
+          if (!steps_stand || !MeterStands(chart, song)) {
+            edits.push_back(OwnValueEdit(text, tag, meter));
+          }
           has_meter = true;
         } else if (NameIs(tag, "RADARVALUES") && !steps_stand) {
           edits.push_back(ValueEdit(tag, format_writers::ZeroRadarValues()));

@@ -237,6 +237,12 @@ TEST(ExportBack, WithNothingChangedLeavesEveryByteOfTheFile) {
 
 // Only what changed is written: the meter's or the difficulty's value, its layout around it
 // staying; the notes, radar values and every other byte stay.
+// Blanks around the values of the difficulty and meter tags, radar values of another tool.
+const std::string kSscWithBlanks =
+    "#VERSION:0.83;\n#TITLE:S;\n#BPMS:0=150;\n#NOTEDATA:;\n#STEPSTYPE:dance-single;\n"
+    "#DIFFICULTY: Heavy ;\n#METER: 9 "
+    ";\n#RADARVALUES:0.1,0.2;\n#NOTES:\n1000\n0000\n0000\n0000\n;\n";
+
 TEST(ExportBack, WithOnlyTheMeterOrDifficultyChangedChangesOnlyItsBytes) {
   const struct {
     const char* name;
@@ -255,6 +261,10 @@ TEST(ExportBack, WithOnlyTheMeterOrDifficultyChangedChangesOnlyItsBytes) {
        "#METER:4;", "#METER:5;"},
       {"ssc difficulty", SimfileFormat::kSsc, &fixtures::kSscByHand, 0, 0, Difficulty::kEasy,
        "#DIFFICULTY:Medium;", "#DIFFICULTY:Easy;"},
+      {"ssc meter between blanks", SimfileFormat::kSsc, &kSscWithBlanks, 0, 11, Difficulty::kHard,
+       "#METER: 9 ;", "#METER: 11 ;"},
+      {"ssc difficulty between blanks", SimfileFormat::kSsc, &kSscWithBlanks, 0, 0,
+       Difficulty::kChallenge, "#DIFFICULTY: Heavy ;", "#DIFFICULTY: Challenge ;"},
       {"dwi meter", SimfileFormat::kDwi, &fixtures::kDwiByHand, 0, 10, Difficulty::kEasy,
        "#SINGLE:BASIC:3:", "#SINGLE:BASIC:10:"},
       {"dwi difficulty", SimfileFormat::kDwi, &fixtures::kDwiByHand, 0, 0, Difficulty::kBeginner,
