@@ -31,6 +31,33 @@ void SetMeasure(MeasureBuffer& measure, std::int32_t measure_no, PackedSteps ste
   measure.cursor_row = cursor;
 }
 
+// The export target as the journal keeps it, and back: the format by its number, the
+// difficulty read again from its name. A number no format has gives no target.
+std::optional<JournalSimfile> JournalSimfileOf(const std::optional<ExportTarget>& target) {
+  if (!target) return std::nullopt;
+  return JournalSimfile{.path = target->path,
+                        .format = static_cast<std::uint8_t>(target->format),
+                        .chart = static_cast<std::uint32_t>(target->chart),
+                        .difficulty_name = target->difficulty_name,
+                        .chart_file = target->chart_file};
+}
+
+std::optional<ExportTarget> ExportTargetOf(const std::optional<JournalSimfile>& simfile) {
+  constexpr SimfileFormat kFormats[] = {SimfileFormat::kSm, SimfileFormat::kSsc,
+                                        SimfileFormat::kDwi};
+  if (!simfile) return std::nullopt;
+  for (const SimfileFormat format : kFormats) {
+    if (static_cast<std::uint8_t>(format) != simfile->format) continue;
+    return ExportTarget{.path = simfile->path,
+                        .format = format,
+                        .chart = simfile->chart,
+                        .difficulty_name = simfile->difficulty_name,
+                        .difficulty = DifficultyFromAnyName(simfile->difficulty_name),
+                        .chart_file = simfile->chart_file};
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 bool ChartDocument::HoldsWork() const {
@@ -313,6 +340,7 @@ void ChartDocument::TakeImport(const SimfileForImport& source, std::size_t choic
                                 .difficulty_name = chosen.difficulty,
                                 .difficulty = DifficultyFromAnyName(chosen.difficulty),
                                 .chart_file = file_path_};
+  if (journal_) journal_->RecordSimfile(*JournalSimfileOf(export_target_));
 }
 
 std::optional<ExportTarget> ChartDocument::export_target() const {
@@ -352,6 +380,7 @@ JournalState ChartDocument::CurrentState() const {
   state.chart.measure = chart_.measure;
   state.chart.measure.about_mode = false;
   state.save_file = file_path_.empty() ? std::string() : AbsolutePath(file_path_);
+  state.simfile = JournalSimfileOf(export_target_);
   state.unsaved = unsaved();
   return state;
 }
@@ -362,6 +391,7 @@ void ChartDocument::Restore(const JournalState& state) {
   chart_.measure = state.chart.measure;
   chart_.measure.about_mode = about_mode;
   file_path_ = state.save_file;
+  export_target_ = ExportTargetOf(state.simfile);
   history_.Reset(/*clean=*/!state.unsaved);
   index_.Rebuild(chart_.chart_lines);
   shown_.reset();

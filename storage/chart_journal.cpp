@@ -94,6 +94,11 @@ void ChartJournal::RecordSaved(const std::string& path) {
   Append();
 }
 
+void ChartJournal::RecordSimfile(const JournalSimfile& simfile) {
+  AppendSimfileRecord(buffer_, simfile);
+  Append();
+}
+
 void ChartJournal::RecordChange(const LineSplice& lines, const MeasureBuffer* measure,
                                 bool unsaved) {
   AppendChangeRecord(buffer_, lines, measure, unsaved);

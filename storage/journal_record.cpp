@@ -49,6 +49,14 @@ void PutMeasure(std::string& out, const MeasureBuffer& measure) {
   PutU32(out, static_cast<std::uint32_t>(measure.cursor_row));
 }
 
+void PutSimfile(std::string& out, const JournalSimfile& simfile) {
+  PutString(out, simfile.path);
+  out.push_back(static_cast<char>(simfile.format));
+  PutU32(out, simfile.chart);
+  PutString(out, simfile.difficulty_name);
+  PutString(out, simfile.chart_file);
+}
+
 void PutLines(std::string& out, const ChartLines& lines) {
   PutU32(out, static_cast<std::uint32_t>(lines.size()));
   for (const std::string& line : lines) PutString(out, line);
@@ -99,6 +107,16 @@ class BodyReader {
     at_ += 4;
     return value;
   }
+  JournalSimfile Simfile() {
+    JournalSimfile simfile;
+    simfile.path = String();
+    simfile.format = U8();
+    simfile.chart = U32();
+    simfile.difficulty_name = String();
+    simfile.chart_file = String();
+    return simfile;
+  }
+
   std::string String() {
     const std::uint32_t size = U32();
     if (!Has(size)) return {};
@@ -191,10 +209,13 @@ bool ApplyBody(JournalState& state, BodyReader& in) {
       std::string save_file = in.String();
       ChartLines lines = in.Lines();
       const MeasureBuffer measure = in.Measure();
+      std::optional<JournalSimfile> simfile;
+      if (!in.AtEnd()) simfile = in.Simfile();
       if (!in.AtEnd() || unsaved > 1) return false;
       state.chart.chart_lines = std::move(lines);
       state.chart.measure = measure;
       state.save_file = std::move(save_file);
+      state.simfile = std::move(simfile);
       state.unsaved = unsaved == 1;
       return true;
     }
@@ -206,6 +227,7 @@ bool ApplyBody(JournalState& state, BodyReader& in) {
       state.chart.chart_lines = std::move(lines);
       state.chart.measure = measure;
       state.save_file = std::move(path);
+      state.simfile.reset();
       state.unsaved = false;
       return true;
     }
@@ -255,6 +277,12 @@ bool ApplyBody(JournalState& state, BodyReader& in) {
       SpliceLines(lines, at, erased, std::move(inserted));
       if (has_measure == 1) state.chart.measure = measure;
       state.unsaved = unsaved == 1;
+      return true;
+    }
+    case RecordKind::kSimfile: {
+      JournalSimfile simfile = in.Simfile();
+      if (!in.AtEnd()) return false;
+      state.simfile = std::move(simfile);
       return true;
     }
     case RecordKind::kSaveFile:
@@ -320,7 +348,7 @@ FrameResult ParseFrame(std::string_view bytes, std::size_t at) {
 // Every kind from the first to the last the format has.
 bool KnownKind(std::uint8_t kind) {
   return kind >= static_cast<std::uint8_t>(RecordKind::kSnapshot) &&
-         kind <= static_cast<std::uint8_t>(RecordKind::kChange);
+         kind <= static_cast<std::uint8_t>(RecordKind::kSimfile);
 }
 
 // Whether a whole record with a good checksum starts anywhere from `from` on.
@@ -378,6 +406,7 @@ void AppendSnapshotRecord(std::string& out, const JournalState& state) {
   PutString(out, state.save_file);
   PutLines(out, state.chart.chart_lines);
   PutMeasure(out, state.chart.measure);
+  if (state.simfile) PutSimfile(out, *state.simfile);
 }
 
 void AppendOpenRecord(std::string& out, std::string_view path, const Chart& chart) {
@@ -416,6 +445,11 @@ void AppendSaveFileRecord(std::string& out, std::string_view path) {
 void AppendSavedRecord(std::string& out, std::string_view path) {
   Frame frame(out, RecordKind::kSaved);
   PutString(out, path);
+}
+
+void AppendSimfileRecord(std::string& out, const JournalSimfile& simfile) {
+  Frame frame(out, RecordKind::kSimfile);
+  PutSimfile(out, simfile);
 }
 
 void AppendChangeRecord(std::string& out, const LineSplice& lines, const MeasureBuffer* measure,

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -15,8 +16,8 @@
 namespace quillforge {
 
 // The format this editor writes. A journal of a higher version is refused, never guessed at;
-// every lower one is read (version 1 has no change records).
-inline constexpr std::uint32_t kJournalVersion = 2;
+// every lower one is read (version 1 has no change records, version 2 no simfile).
+inline constexpr std::uint32_t kJournalVersion = 3;
 
 // A journal cannot be read (not a journal, or a newer format) or written. The message is for the
 // user and names the file.
@@ -31,12 +32,26 @@ class NewerJournalError : public JournalError {
   using JournalError::JournalError;
 };
 
+// The simfile a chart was brought in from, where an export writes it back into the same chart.
+struct JournalSimfile {
+  std::string path;             // absolute
+  std::uint8_t format = 0;      // the simfile format's number, kept as the document gives it
+  std::uint32_t chart = 0;      // its index among every chart of the file
+  std::string difficulty_name;  // as written there
+  // The chart file proposed beside it: the simfile counts while that is the chart's file.
+  std::string chart_file;
+
+  bool operator==(const JournalSimfile&) const = default;
+};
+
 // Everything restoring needs: the chart lines, the measure in progress with its number and cursor
 // row, the save dialog's last file, and whether anything changed since the last save or open.
 struct JournalState {
   Chart chart;
   // The file last chosen in the save dialog or opened, as an absolute path; empty before either.
   std::string save_file;
+  // The simfile of the last import; an open forgets it.
+  std::optional<JournalSimfile> simfile;
   // The chart's content (lines, arrows, measure number) changed since the last successful save,
   // open or "new"; moving the cursor alone does not count.
   bool unsaved = false;
@@ -59,6 +74,9 @@ enum class RecordKind : std::uint8_t {
   // progress now (when it changed), and whether the chart is unsaved now: an undo back to what
   // was saved makes it clean again.
   kChange = 9,
+  // Version 3: the chart now on screen was brought in from this simfile (after its open record).
+  // A snapshot of version 3 ends with the simfile where there is one.
+  kSimfile = 10,
 };
 
 // The lines a change puts in place of `erased` lines from position `at`.
@@ -78,6 +96,7 @@ void AppendUndoRecord(std::string& out, std::size_t lines_left, const MeasureBuf
 void AppendMeasureRecord(std::string& out, const MeasureBuffer& measure);
 void AppendSaveFileRecord(std::string& out, std::string_view path);
 void AppendSavedRecord(std::string& out, std::string_view path);
+void AppendSimfileRecord(std::string& out, const JournalSimfile& simfile);
 // `measure` is null when the change leaves the measure in progress as it was.
 void AppendChangeRecord(std::string& out, const LineSplice& lines, const MeasureBuffer* measure,
                         bool unsaved);

@@ -194,6 +194,20 @@ TEST(ChartImportTest, TheDocumentTakesTheChartAsAnOpenAndRemembersTheSimfile) {
   EXPECT_EQ(testing::StateText(ReadJournal(TempFolder::Read(journal), journal).state),
             testing::StateText(document.CurrentState()));
 
+  // A restore after a crash brings the simfile back with the chart.
+  {
+    Chart restored_chart;
+    ChartDocument restored(restored_chart);
+    restored.Restore(ReadJournal(TempFolder::Read(journal), journal).state);
+    ASSERT_TRUE(restored.export_target().has_value());
+    EXPECT_EQ(restored.export_target()->path, folder.PathOf("Song.SSC"));
+    EXPECT_EQ(restored.export_target()->format, SimfileFormat::kSsc);
+    EXPECT_EQ(restored.export_target()->chart, 1u);
+    EXPECT_EQ(restored.export_target()->difficulty_name, "Heavy");
+    EXPECT_EQ(restored.export_target()->difficulty, Difficulty::kHard);
+    EXPECT_EQ(restored.file_path(), folder.PathOf("Song.vlk"));
+  }
+
   // One undo brings back the chart and the file before the import, and with them no simfile.
   document.Perform(UndoCommand{});
   EXPECT_TRUE(chart.chart_lines.empty());

@@ -52,6 +52,12 @@ struct ChangeCase {
 
 const MeasureBuffer kArrows = Measure(1, 5, {{1, kLeft}, {3, kUp}});
 const Chart kOpened{Measure(3, 1, {{1, kRight}}), {"#001:4000", "#002:2000"}};
+const JournalSimfile kSimfile{"/songs/Song.ssc", 1, 4, "Heavy", "/songs/Song.vlk"};
+
+JournalState WithSimfile(JournalState state) {
+  state.simfile = kSimfile;
+  return state;
+}
 
 TEST(JournalRecordTest, EveryKindOfChangeReplaysToTheStateItLeft) {
   const std::vector<ChangeCase> cases = {
@@ -138,6 +144,28 @@ TEST(JournalRecordTest, EveryKindOfChangeReplaysToTheStateItLeft) {
          AppendSnapshotRecord(out, State({"#001:4000"}, kArrows, "/charts/f.txt", true));
        },
        State({"#001:4000"}, kArrows, "/charts/f.txt", true)},
+      {"an import: the simfile after the open, kept through a change, a save and new",
+       [](std::string& out) {
+         AppendOpenRecord(out, "/songs/Song.vlk", kOpened);
+         AppendSimfileRecord(out, kSimfile);
+         AppendCommitRecord(out, "#003:1000", Measure(4, 1));
+         AppendSavedRecord(out, "/songs/Song.vlk");
+         AppendNewRecord(out);
+       },
+       WithSimfile(State({}, Measure(1, 1), "/songs/Song.vlk", false))},
+      {"a snapshot with the simfile",
+       [](std::string& out) {
+         AppendSnapshotRecord(out, WithSimfile(State({"#001:4000"}, kArrows, "/s/a.vlk", true)));
+       },
+       WithSimfile(State({"#001:4000"}, kArrows, "/s/a.vlk", true))},
+      {"an open forgets the simfile; a snapshot without one too",
+       [](std::string& out) {
+         AppendSimfileRecord(out, kSimfile);
+         AppendOpenRecord(out, "/charts/c.txt", kOpened);
+         AppendSimfileRecord(out, kSimfile);
+         AppendSnapshotRecord(out, State({}, kArrows, "", true));
+       },
+       State({}, kArrows, "", true)},
   };
   for (const ChangeCase& change : cases) {
     SCOPED_TRACE(change.name);
@@ -321,6 +349,18 @@ TEST(JournalRecordTest, ARecordThatMeansNothingIsDamage) {
     EXPECT_TRUE(reading.damaged);
     EXPECT_EQ(StateText(reading.state), StateText(State({}, kArrows, "", true)));
   }
+}
+
+// Version 3 added the simfile; a journal of version 2, whose snapshots end at the measure, is
+// read as before.
+TEST(JournalRecordTest, AJournalOfVersionTwoIsStillRead) {
+  std::string former = testing::JournalHeaderOfVersion(2);
+  AppendSnapshotRecord(former, State({"#001:4000"}, kArrows, "/charts/f.txt", true));
+  AppendChangeRecord(former, {1, 0, {}}, &kArrows, false);
+  const JournalReading reading = ReadJournal(former, "j");
+  EXPECT_EQ(StateText(reading.state),
+            StateText(State({"#001:4000"}, kArrows, "/charts/f.txt", false)));
+  EXPECT_FALSE(reading.damaged);
 }
 
 // Version 2 added the change record; a journal an editor of version 1 left is read as before.

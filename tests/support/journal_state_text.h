@@ -15,12 +15,17 @@ inline std::string MeasureText(const MeasureBuffer& measure) {
   return out.str();
 }
 
-// Lines, measure in progress, cursor row, save file and the unsaved mark.
+// Lines, measure in progress, cursor row, save file, simfile and the unsaved mark.
 inline std::string StateText(const JournalState& state) {
   std::ostringstream out;
   for (const std::string& line : state.chart.chart_lines) out << line << "\n";
   out << MeasureText(state.chart.measure) << "\n";
   out << "file [" << state.save_file << "]" << (state.unsaved ? " unsaved" : " clean");
+  if (const auto& simfile = state.simfile) {
+    out << "\nsimfile [" << simfile->path << "] format " << int{simfile->format} << " chart "
+        << simfile->chart << " [" << simfile->difficulty_name << "] beside [" << simfile->chart_file
+        << "]";
+  }
   return out.str();
 }
 
