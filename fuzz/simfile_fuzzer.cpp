@@ -18,6 +18,7 @@
 #include "formats/simfile_contents.h"
 #include "formats/simfile_merge.h"
 #include "formats/song_changes.h"
+#include "fuzz/simfile_input.h"
 #include "model/plain_text.h"
 
 namespace {
@@ -109,11 +110,9 @@ std::string_view NotesValue(std::string_view text, const SimfileContents& conten
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size == 0) return 0;
-  const SimfileFormat format = data[0] % 3 == 0   ? SimfileFormat::kSm
-                               : data[0] % 3 == 1 ? SimfileFormat::kSsc
-                                                  : SimfileFormat::kDwi;
-  const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
+  const std::optional<SimfileInput> input = SimfileInputOf(data, size);
+  if (!input) return 0;
+  const auto [format, text] = *input;
   SimfileContents contents;
   try {
     contents = ReadSimfileContents(text, format, "fuzz");

@@ -16,6 +16,7 @@
 #include "formats/song_changes.h"
 #include "formats/song_measures.h"
 #include "formats/tag_reader.h"
+#include "fuzz/simfile_input.h"
 
 namespace {
 
@@ -52,11 +53,9 @@ void CheckExportedBackUnchanged(std::string_view text, const SimfileListing& lis
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size == 0) return 0;
-  const SimfileFormat format = data[0] % 3 == 0   ? SimfileFormat::kSm
-                               : data[0] % 3 == 1 ? SimfileFormat::kSsc
-                                                  : SimfileFormat::kDwi;
-  const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
+  const std::optional<SimfileInput> input = SimfileInputOf(data, size);
+  if (!input) return 0;
+  const auto [format, text] = *input;
   SimfileListing listing;
   try {
     listing = ListSingleCharts(text, format, "fuzz");

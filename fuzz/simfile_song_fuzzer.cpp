@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "formats/simfile_song.h"
+#include "fuzz/simfile_input.h"
 
 namespace {
 
@@ -23,11 +24,9 @@ bool Playable(const std::vector<BeatValue>& values) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size == 0) return 0;
-  const SimfileFormat format = data[0] % 3 == 0   ? SimfileFormat::kSm
-                               : data[0] % 3 == 1 ? SimfileFormat::kSsc
-                                                  : SimfileFormat::kDwi;
-  const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
+  const std::optional<SimfileInput> input = SimfileInputOf(data, size);
+  if (!input) return 0;
+  const auto [format, text] = *input;
   SimfileSong song;
   try {
     song = ReadSimfileSong(ReadSimfileContents(text, format, "fuzz"), format, "fuzz");
