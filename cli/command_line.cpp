@@ -1,8 +1,9 @@
 // The command line through QCommandLineParser, with the program's own Japanese texts.
 #include "cli/command_line.h"
 
-#include <QCommandLineParser>
 #include <QStringList>
+
+#include "cli/option_parsing.h"
 
 namespace quillforge {
 namespace {
@@ -75,17 +76,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   const QCommandLineOption difficulty(QStringLiteral("difficulty"), QString(), QStringLiteral("d"));
   const QCommandLineOption chart(QStringLiteral("chart"), QString(), QStringLiteral("n"));
   parser.addOptions({help, version, difficulty, chart});
-  if (!parser.parse(decoded)) {
-    const QString missing = QStringLiteral("Missing value after '");
-    if (parser.errorText().startsWith(missing)) {
-      const QString option = parser.errorText().mid(missing.size()).section('\'', 0, 0);
-      return UsageError(QStringLiteral("ｵﾌﾟｼｮﾝ %1 の値がありません").arg(option));
-    }
-    const QStringList unknown = parser.unknownOptionNames();
-    if (unknown.isEmpty()) return UsageError(parser.errorText());
-    const QString dashes = unknown.front().size() == 1 ? QStringLiteral("-") : QStringLiteral("--");
-    return UsageError(QStringLiteral("不明なｵﾌﾟｼｮﾝ %1%2").arg(dashes, unknown.front()));
-  }
+  if (!parser.parse(decoded)) return UsageError(ParseErrorText(parser));
 
   CommandLine command;
   if (parser.isSet(help)) {

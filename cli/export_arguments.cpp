@@ -1,9 +1,9 @@
 // The export command's arguments through QCommandLineParser, each value checked as it is read.
 #include "cli/export_arguments.h"
 
-#include <QCommandLineParser>
 #include <QStringList>
 
+#include "cli/option_parsing.h"
 #include "formats/decimal_text.h"
 #include "formats/song_field_table.h"
 #include "formats/song_settings.h"
@@ -25,15 +25,6 @@ ParsedExport Error(const QString& what) {
 
 QString FromUtf8(const std::string& text) {
   return QString::fromStdString(text);
-}
-
-// The argument exactly as the system passed it, found by what Qt decoded from it.
-std::string RawArgument(const std::vector<std::string>& arguments, const QStringList& decoded,
-                        const QString& wanted) {
-  for (std::size_t i = 2; i < arguments.size(); ++i) {
-    if (decoded[static_cast<qsizetype>(i)] == wanted) return arguments[i];
-  }
-  return wanted.toLocal8Bit().toStdString();
 }
 
 // An option's value exactly as the system passed it ("--title X", "-title X", "--title=X"), so
@@ -76,18 +67,7 @@ ParsedExport ParseExportArguments(const std::vector<std::string>& arguments,
   // The program's name, then everything after "export".
   QStringList rest = decoded;
   rest.removeAt(1);
-  if (!parser.parse(rest)) {
-    const QStringList unknown = parser.unknownOptionNames();
-    // Qt's own message names the option in quotes: "Missing value after '--bpm'."
-    const QString missing = QStringLiteral("Missing value after '");
-    if (parser.errorText().startsWith(missing)) {
-      const QString option = parser.errorText().mid(missing.size()).section('\'', 0, 0);
-      return Error(QStringLiteral("ｵﾌﾟｼｮﾝ %1 の値がありません").arg(option));
-    }
-    if (unknown.isEmpty()) return Error(parser.errorText());
-    const QString dashes = unknown.front().size() == 1 ? QStringLiteral("-") : QStringLiteral("--");
-    return Error(QStringLiteral("不明なｵﾌﾟｼｮﾝ %1%2").arg(dashes, unknown.front()));
-  }
+  if (!parser.parse(rest)) return Error(ParseErrorText(parser));
   if (parser.isSet(help)) {
     ParsedExport parsed;
     parsed.help = true;

@@ -1,8 +1,8 @@
 // The import command's arguments through QCommandLineParser.
 #include "cli/import_arguments.h"
 
-#include <QCommandLineParser>
 
+#include "cli/option_parsing.h"
 #include "formats/decimal_text.h"
 
 namespace quillforge {
@@ -17,14 +17,6 @@ ParsedImport Error(const QString& what) {
   ParsedImport parsed;
   parsed.error = QStringLiteral("quillforge: %1 (%2)").arg(what, kImportUsage);
   return parsed;
-}
-
-std::string RawArgument(const std::vector<std::string>& arguments, const QStringList& decoded,
-                        const QString& wanted) {
-  for (std::size_t i = 2; i < arguments.size(); ++i) {
-    if (decoded[static_cast<qsizetype>(i)] == wanted) return arguments[i];
-  }
-  return wanted.toLocal8Bit().toStdString();
 }
 
 }  // namespace
@@ -46,17 +38,7 @@ ParsedImport ParseImportArguments(const std::vector<std::string>& arguments,
   parser.addOptions({difficulty, chart, strict, help});
   QStringList rest = decoded;
   rest.removeAt(1);
-  if (!parser.parse(rest)) {
-    const QString missing = QStringLiteral("Missing value after '");
-    if (parser.errorText().startsWith(missing)) {
-      const QString option = parser.errorText().mid(missing.size()).section('\'', 0, 0);
-      return Error(QStringLiteral("ｵﾌﾟｼｮﾝ %1 の値がありません").arg(option));
-    }
-    const QStringList unknown = parser.unknownOptionNames();
-    if (unknown.isEmpty()) return Error(parser.errorText());
-    const QString dashes = unknown.front().size() == 1 ? QStringLiteral("-") : QStringLiteral("--");
-    return Error(QStringLiteral("不明なｵﾌﾟｼｮﾝ %1%2").arg(dashes, unknown.front()));
-  }
+  if (!parser.parse(rest)) return Error(ParseErrorText(parser));
   if (parser.isSet(help)) {
     ParsedImport parsed;
     parsed.help = true;

@@ -1,8 +1,8 @@
 // The preview command's arguments through QCommandLineParser, each value checked as it is read.
 #include "cli/preview_arguments.h"
 
-#include <QCommandLineParser>
 
+#include "cli/option_parsing.h"
 #include "formats/decimal_text.h"
 #include "formats/song_settings.h"
 
@@ -20,15 +20,6 @@ ParsedPreview Error(const QString& what) {
   return parsed;
 }
 
-// The argument exactly as the system passed it, found by what Qt decoded from it.
-std::string RawArgument(const std::vector<std::string>& arguments, const QStringList& decoded,
-                        const QString& wanted) {
-  for (std::size_t i = 2; i < arguments.size(); ++i) {
-    if (decoded[static_cast<qsizetype>(i)] == wanted) return arguments[i];
-  }
-  return wanted.toLocal8Bit().toStdString();
-}
-
 }  // namespace
 
 ParsedPreview ParsePreviewArguments(const std::vector<std::string>& arguments,
@@ -44,17 +35,7 @@ ParsedPreview ParsePreviewArguments(const std::vector<std::string>& arguments,
   parser.addOptions({from, to, music, bpm, offset, help});
   QStringList rest = decoded;
   rest.removeAt(1);
-  if (!parser.parse(rest)) {
-    const QString missing = QStringLiteral("Missing value after '");
-    if (parser.errorText().startsWith(missing)) {
-      const QString option = parser.errorText().mid(missing.size()).section('\'', 0, 0);
-      return Error(QStringLiteral("ｵﾌﾟｼｮﾝ %1 の値がありません").arg(option));
-    }
-    const QStringList unknown = parser.unknownOptionNames();
-    if (unknown.isEmpty()) return Error(parser.errorText());
-    const QString dashes = unknown.front().size() == 1 ? QStringLiteral("-") : QStringLiteral("--");
-    return Error(QStringLiteral("不明なｵﾌﾟｼｮﾝ %1%2").arg(dashes, unknown.front()));
-  }
+  if (!parser.parse(rest)) return Error(ParseErrorText(parser));
   if (parser.isSet(help)) {
     ParsedPreview parsed;
     parsed.help = true;

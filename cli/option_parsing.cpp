@@ -1,0 +1,28 @@
+// Qt's parse errors in Japanese, and the raw bytes of a decoded argument.
+#include "cli/option_parsing.h"
+
+namespace quillforge {
+
+QString ParseErrorText(const QCommandLineParser& parser) {
+  // Qt's own message names the option in quotes: "Missing value after '--bpm'."
+  const QString missing = QStringLiteral("Missing value after '");
+  if (parser.errorText().startsWith(missing)) {
+    const QString option = parser.errorText().mid(missing.size()).section('\'', 0, 0);
+    return QStringLiteral("ｵﾌﾟｼｮﾝ %1 の値がありません").arg(option);
+  }
+  const QStringList unknown = parser.unknownOptionNames();
+  if (unknown.isEmpty()) return parser.errorText();
+  const QString dashes = unknown.front().size() == 1 ? QStringLiteral("-") : QStringLiteral("--");
+  return QStringLiteral("不明なｵﾌﾟｼｮﾝ %1%2").arg(dashes, unknown.front());
+}
+
+std::string RawArgument(const std::vector<std::string>& arguments, const QStringList& decoded,
+                        const QString& wanted) {
+  constexpr std::size_t kFirstAfterCommand = 2;
+  for (std::size_t i = kFirstAfterCommand; i < arguments.size(); ++i) {
+    if (decoded[static_cast<qsizetype>(i)] == wanted) return arguments[i];
+  }
+  return wanted.toLocal8Bit().toStdString();
+}
+
+}  // namespace quillforge

@@ -1,0 +1,22 @@
+// What every command shares in reading its arguments through QCommandLineParser: Qt's parse
+// errors in the command line's words, and each argument as the system passed it.
+#pragma once
+
+#include <QCommandLineParser>
+#include <QString>
+#include <QStringList>
+#include <string>
+#include <vector>
+
+namespace quillforge {
+
+// Qt's parse error as the user is told it: a missing value names its option, an unknown option
+// is named with the dashes it was given with.
+QString ParseErrorText(const QCommandLineParser& parser);
+
+// The argument after the program and the command's name exactly as the system passed it, found
+// by what Qt decoded from it; bytes Qt cannot decode stay as they were.
+std::string RawArgument(const std::vector<std::string>& arguments, const QStringList& decoded,
+                        const QString& wanted);
+
+}  // namespace quillforge
