@@ -226,7 +226,7 @@ TEST(ChartExport, AChartTooLongNamesTheFileAndTheLine) {
   // Changed since, the chart is no longer the file's: its own line is named.
   document.Perform(ChartEdit(AppendLineEdit{}));
   EXPECT_EQ(message(document), "脚譜の 2 行目: " + limit);
-  EXPECT_TRUE(folder.Names() == std::set<std::string>{"c.vlk"});
+  EXPECT_EQ(folder.Names(), std::set<std::string>{"c.vlk"});
 }
 
 TEST(ProposedSongSettings, TakeTheChartsNameAndTheLastValuesWithoutAFile) {
