@@ -410,9 +410,16 @@ void ChartDocument::Export(const std::string& path, SimfileFormat format,
 ExportPlan ChartDocument::PlanExport(const std::string& path, SimfileFormat format,
                                      const SongSettings& song,
                                      const std::optional<SourceChart>& source) const {
-  return quillforge::PlanExport(
-      SongMeasuresFromChartLines(chart_.chart_lines, FormatMeasureLine(chart_.measure)), path,
-      format, song, source);
+  std::vector<SongMeasure> measures;
+  try {
+    measures = SongMeasuresFromChartLines(chart_.chart_lines, FormatMeasureLine(chart_.measure));
+  } catch (const ChartTooLongError& error) {
+    // The lines are the file's, in its order, as long as nothing changed since it was read or
+    // written; then the line is named in the file.
+    if (file_path_.empty() || unsaved()) throw;
+    throw ChartTooLongError(error, AbsolutePath(file_path_));
+  }
+  return quillforge::PlanExport(measures, path, format, song, source);
 }
 
 }  // namespace quillforge

@@ -93,7 +93,9 @@ class ChartDocument {
   // without changing the chart (see ExportChartLines for what is written and thrown).
   void Export(const std::string& path, SimfileFormat format, const SongSettings& song) const;
   // What that export would write and what the user is told first (see PlanExport); nothing is
-  // written until WriteExport.
+  // written until WriteExport. A line numbered beyond the limit (ChartTooLongError) is named
+  // in the chart's file, absolute, while the chart is that file's (nothing changed since it was
+  // opened or saved), else as the chart's own line.
   ExportPlan PlanExport(const std::string& path, SimfileFormat format, const SongSettings& song,
                         const std::optional<SourceChart>& source = std::nullopt) const;
 

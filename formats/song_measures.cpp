@@ -32,10 +32,19 @@ std::uint8_t FewestRows(const SongMeasure& measure) {
 
 }  // namespace
 
-ChartTooLongError::ChartTooLongError(std::int32_t measure_no)
-    : std::runtime_error("小節番号 " + std::to_string(measure_no) +
-                         " は大きすぎます (書き出せるのは " +
-                         std::to_string(kMostExportedMeasures) + " 小節まで)") {}
+ChartTooLongError::ChartTooLongError(std::int32_t measure_no, std::size_t line,
+                                     const std::string& place)
+    : std::runtime_error(place + " " + std::to_string(line) + " 行目: 小節番号 " +
+                         std::to_string(measure_no) + " は大きすぎます (書き出せるのは " +
+                         std::to_string(kMostExportedMeasures) + " 小節まで)"),
+      measure_no_(measure_no),
+      line_(line) {}
+
+ChartTooLongError::ChartTooLongError(std::int32_t measure_no, std::size_t line)
+    : ChartTooLongError(measure_no, line, "脚譜の") {}
+
+ChartTooLongError::ChartTooLongError(const ChartTooLongError& error, const std::string& file)
+    : ChartTooLongError(error.measure_no_, error.line_, "ﾌｧｲﾙ " + file + " の") {}
 
 namespace {
 
@@ -43,14 +52,17 @@ std::vector<SongMeasure> MeasuresOf(const ChartLines& lines,
                                     std::optional<std::string_view> last_line) {
   std::vector<SongMeasure> measures(1);
   measures.reserve(lines.size() + 1);
+  std::size_t line_no = 0;
   // In file order, so that a later line with the same number overwrites an earlier one.
   const auto add = [&](std::string_view line) {
+    ++line_no;
     const auto result = DecodeMeasureLine(line);
     if (!std::holds_alternative<DecodedMeasureLine>(result)) {
       throw std::invalid_argument("not a chart line: " + std::string(line));
     }
     const DecodedMeasureLine& decoded = std::get<DecodedMeasureLine>(result);
-    if (decoded.measure_no > kMostExportedMeasures) throw ChartTooLongError(decoded.measure_no);
+    if (decoded.measure_no > kMostExportedMeasures)
+      throw ChartTooLongError(decoded.measure_no, line_no);
     const auto index = static_cast<std::size_t>(decoded.measure_no - 1);
     if (index == measures.size()) {
       measures.emplace_back();  // the usual case: the lines in order

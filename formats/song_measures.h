@@ -2,8 +2,10 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -23,17 +25,29 @@ struct SongMeasure {
 // stray large measure number cannot fill the disk.
 inline constexpr std::int32_t kMostExportedMeasures = 1'000'000;
 
-// A chart line's number above kMostExportedMeasures. The message is for the user.
+// A chart line's number above kMostExportedMeasures. The message is for the user: it names the
+// line by its place among the chart lines, from 1, "脚譜の 2 行目: 小節番号 ...".
 class ChartTooLongError : public std::runtime_error {
  public:
-  explicit ChartTooLongError(std::int32_t measure_no);
+  ChartTooLongError(std::int32_t measure_no, std::size_t line);
+  // The same error named by the file the lines are in: "ﾌｧｲﾙ /c/a.vlk の 2 行目: ...".
+  ChartTooLongError(const ChartTooLongError& error, const std::string& file);
+  std::int32_t measure_no() const { return measure_no_; }
+  std::size_t line() const { return line_; }
+
+ private:
+  // place: "脚譜の" or "ﾌｧｲﾙ … の".
+  ChartTooLongError(std::int32_t measure_no, std::size_t line, const std::string& place);
+
+  std::int32_t measure_no_;
+  std::size_t line_;
 };
 
 // The chart line numbered N becomes measure N - 1 of the song, so the first line starts at beat
 // 0. Where a number appears more than once, the last such line wins; numbers without a line up
 // to the highest one are empty measures. No lines give one empty measure. Throws
 // std::invalid_argument for a text that is not a chart line, ChartTooLongError for a number
-// above the limit.
+// above the limit (the first such line; last_line is the line after all the others).
 std::vector<SongMeasure> SongMeasuresFromChartLines(const ChartLines& lines);
 // The same for the lines with one more after them, as a save appends the measure in progress.
 std::vector<SongMeasure> SongMeasuresFromChartLines(const ChartLines& lines,

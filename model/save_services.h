@@ -23,16 +23,26 @@ class TextFileWriter {
   virtual void WriteText(const std::string& path, std::string_view text) = 0;
 };
 
-// The file cannot be created or opened for writing. The message names the full path.
+// The file cannot be created or opened for writing. The message names the full path. The
+// reason says why in the user's words, for messages of their own; the save's text has none.
 class FileCreateError : public std::runtime_error {
  public:
-  explicit FileCreateError(const std::string& path);
+  explicit FileCreateError(const std::string& path, std::string reason = {});
+  const std::string& reason() const { return reason_; }
+
+ private:
+  std::string reason_;
 };
 
-// Fewer bytes reached the file than the text holds, for example on a full disk.
+// Fewer bytes reached the file than the text holds, for example on a full disk; with the reason
+// as for FileCreateError.
 class StreamWriteError : public std::runtime_error {
  public:
-  StreamWriteError();
+  explicit StreamWriteError(std::string reason = {});
+  const std::string& reason() const { return reason_; }
+
+ private:
+  std::string reason_;
 };
 
 }  // namespace quillforge

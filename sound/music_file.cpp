@@ -83,18 +83,6 @@ std::int16_t ToSample(float value) {
   return static_cast<std::int16_t>(std::clamp(std::lround(value * 32768.0f), -32768L, 32767L));
 }
 
-// Why a file that is there cannot be read: not a regular file (a folder, a FIFO, a device), or
-// the system's reason for refusing it.
-std::string CannotOpenReason(const std::string& path) {
-  struct stat info {};
-  if (stat(path.c_str(), &info) != 0) return SystemErrorReason(errno);
-  if (!S_ISREG(info.st_mode)) return "通常のﾌｧｲﾙではありません";
-  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return SystemErrorReason(errno);
-  close(fd);
-  return "読めません";
-}
-
 bool Cancelled(const std::atomic<bool>* cancel) {
   return cancel != nullptr && cancel->load(std::memory_order_relaxed);
 }
@@ -216,7 +204,7 @@ DecodedMusic DecodeMusicFile(const std::string& path, const std::atomic<bool>* c
   if (const auto* fault = std::get_if<TextFileFault>(&read)) {
     switch (*fault) {
       case TextFileFault::kMissing:
-        throw Refused(name, "ﾌｧｲﾙがありません");
+        throw Refused(name, kMissingFileReason);
       case TextFileFault::kCannotOpen:
         throw Refused(name, CannotOpenReason(path));
       case TextFileFault::kTooLarge:

@@ -13,10 +13,12 @@
 #include <climits>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "storage/file_io.h"
 #include "storage/file_paths.h"
+#include "storage/system_error_text.h"
 #include "storage/unique_fd.h"
 
 namespace quillforge {
@@ -55,8 +57,20 @@ class TemporaryFile {
 // Linux follows at most this many symbolic links in one lookup.
 constexpr int kMostLinks = 40;
 
+// The failures' reasons: the system's for errno as it stands, or one of our own.
+[[noreturn]] void ThrowCreateError(const std::string& path, std::string reason) {
+  throw FileCreateError(path, std::move(reason));
+}
+[[noreturn]] void ThrowCreateError(const std::string& path) {
+  ThrowCreateError(path, SystemErrorReason(errno));
+}
+[[noreturn]] void ThrowWriteError() {
+  throw StreamWriteError(SystemErrorReason(errno));
+}
+
 // The file that is really written: symbolic links are followed one by one, as open(2) would,
-// also to a file that does not exist yet. Nothing for a loop or an unreadable link.
+// also to a file that does not exist yet. Nothing for a loop or an unreadable link, with errno
+// saying which.
 std::optional<std::string> FollowLinks(const std::string& path) {
   std::string current = path;
   for (int hops = 0; hops <= kMostLinks; ++hops) {
@@ -64,11 +78,16 @@ std::optional<std::string> FollowLinks(const std::string& path) {
     if (lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
     char link[PATH_MAX];
     const ssize_t size = readlink(current.c_str(), link, sizeof link);
-    if (size <= 0 || static_cast<std::size_t>(size) == sizeof link) return std::nullopt;
+    if (size < 0) return std::nullopt;
+    if (size == 0 || static_cast<std::size_t>(size) == sizeof link) {
+      errno = ENAMETOOLONG;
+      return std::nullopt;
+    }
     const std::string_view named(link, static_cast<std::size_t>(size));
     current =
         named.front() == '/' ? std::string(named) : FolderOf(current) + "/" + std::string(named);
   }
+  errno = ELOOP;
   return std::nullopt;
 }
 
@@ -121,18 +140,21 @@ bool RenameWouldChangeIdentity(const std::string& target, const struct stat& exi
 }
 
 // Reserves the space without changing the length where the file system can, so that the old
-// bytes stand exactly as they were until the first write.
+// bytes stand exactly as they were until the first write; false with errno set where it cannot.
 // The process's own file-size limit is checked first, since a reservation that keeps the length
 // does not meet it.
 bool Reserve(int fd, off_t size) {
   rlimit limit{};
   if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
       static_cast<rlim_t>(size) > limit.rlim_cur) {
+    errno = EFBIG;
     return false;
   }
   if (fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size) == 0) return true;
   if (errno != EOPNOTSUPP && errno != ENOSYS) return false;
-  return posix_fallocate(fd, 0, size) == 0;
+  const int error = posix_fallocate(fd, 0, size);  // returns the error instead of setting errno
+  errno = error;
+  return error == 0;
 }
 
 // The same file, its inode kept: space first; then the first byte made one that no reader of
@@ -149,11 +171,13 @@ void WriteInPlace(const std::string& path, const std::string& target, const stru
   UniqueFd fd(open(target.c_str(), O_RDWR | kFlags));
   if (!fd.valid()) fd.Reset(open(target.c_str(), O_WRONLY | kFlags));
   struct stat opened {};
-  if (!fd.valid() || fstat(fd.get(), &opened) != 0 || !S_ISREG(opened.st_mode) ||
-      opened.st_ino != expected.st_ino || opened.st_dev != expected.st_dev) {
-    throw FileCreateError(path);
+  if (!fd.valid() || fstat(fd.get(), &opened) != 0) ThrowCreateError(path);
+  if (!S_ISREG(opened.st_mode)) ThrowCreateError(path, NotRegularFileReason(opened.st_mode));
+  if (opened.st_ino != expected.st_ino || opened.st_dev != expected.st_dev) {
+    ThrowCreateError(path, kFileReplacedReason);
   }
   if (!text.empty() && !Reserve(fd.get(), static_cast<off_t>(text.size()))) {
+    const int error = errno;
     // A reservation that failed half way may have lengthened the file: cut it back.
     struct stat now {};
     if (fstat(fd.get(), &now) == 0 && now.st_size != opened.st_size) {
@@ -161,24 +185,24 @@ void WriteInPlace(const std::string& path, const std::string& target, const stru
         // Nothing more to try; the old bytes themselves are untouched.
       }
     }
-    throw StreamWriteError();
+    throw StreamWriteError(SystemErrorReason(error));
   }
   done(Step::kReserved);
   // An empty text is one cut, whole or not at all.
   if (!text.empty()) {
     if (!WriteAll(fd.get(), std::string_view("\0", 1), 0) || fdatasync(fd.get()) != 0) {
-      throw StreamWriteError();
+      ThrowWriteError();
     }
     done(Step::kMarked);
-    if (!WriteAll(fd.get(), text.substr(1), 1)) throw StreamWriteError();
+    if (!WriteAll(fd.get(), text.substr(1), 1)) ThrowWriteError();
     done(Step::kRestWritten);
   }
   if (ftruncate(fd.get(), static_cast<off_t>(text.size())) != 0 || fsync(fd.get()) != 0) {
-    throw StreamWriteError();
+    ThrowWriteError();
   }
   done(Step::kCut);
   if (!text.empty() && (!WriteAll(fd.get(), text.substr(0, 1), 0) || fsync(fd.get()) != 0)) {
-    throw StreamWriteError();
+    ThrowWriteError();
   }
   done(Step::kDone);
 }
@@ -186,22 +210,20 @@ void WriteInPlace(const std::string& path, const std::string& target, const stru
 void ReplaceByRename(const std::string& path, const std::string& target,
                      const std::optional<struct stat>& old_file, std::string_view text) {
   TemporaryFile temp(FolderOf(target) + "/.quillforge-save-XXXXXX");
-  if (!temp.created()) throw FileCreateError(path);
+  if (!temp.created()) ThrowCreateError(path);
   if (old_file) {
     if (fchown(temp.fd(), old_file->st_uid, old_file->st_gid) != 0) {
       // Only root can give a file away; keeping the owner is a courtesy, not a condition.
     }
-    if (fchmod(temp.fd(), old_file->st_mode & 07777) != 0) throw FileCreateError(path);
+    if (fchmod(temp.fd(), old_file->st_mode & 07777) != 0) ThrowCreateError(path);
   } else {
     const mode_t mask = umask(0);
     umask(mask);
-    if (fchmod(temp.fd(), kNewFileMode & ~mask) != 0) throw FileCreateError(path);
+    if (fchmod(temp.fd(), kNewFileMode & ~mask) != 0) ThrowCreateError(path);
   }
 
-  if (!WriteAll(temp.fd(), text) || fsync(temp.fd()) != 0 || !temp.Close()) {
-    throw StreamWriteError();
-  }
-  if (rename(temp.path().c_str(), target.c_str()) != 0) throw FileCreateError(path);
+  if (!WriteAll(temp.fd(), text) || fsync(temp.fd()) != 0 || !temp.Close()) ThrowWriteError();
+  if (rename(temp.path().c_str(), target.c_str()) != 0) ThrowCreateError(path);
   temp.MarkRenamed();
 
   SyncFolder(FolderOf(target));
@@ -210,19 +232,19 @@ void ReplaceByRename(const std::string& path, const std::string& target,
 }  // namespace
 
 void AtomicFileWriter::WriteText(const std::string& path, std::string_view text) {
-  if (HoldsControlCharacter(path)) throw FileCreateError(path);
+  if (HoldsControlCharacter(path)) ThrowCreateError(path, kControlCharacterReason);
   const std::optional<std::string> target = FollowLinks(path);
-  if (!target) throw FileCreateError(path);  // a link loop
+  if (!target) ThrowCreateError(path);  // a link loop, or a link that cannot be read
 
   struct stat existing {};
   if (stat(target->c_str(), &existing) != 0) {
-    if (errno != ENOENT) throw FileCreateError(path);
+    if (errno != ENOENT) ThrowCreateError(path);
     ReplaceByRename(path, *target, std::nullopt, text);
     return;
   }
-  const bool writable =
-      (existing.st_mode & kAnyWriteBit) != 0 && access(target->c_str(), W_OK) == 0;
-  if (!S_ISREG(existing.st_mode) || !writable) throw FileCreateError(path);
+  if (!S_ISREG(existing.st_mode)) ThrowCreateError(path, NotRegularFileReason(existing.st_mode));
+  if ((existing.st_mode & kAnyWriteBit) == 0) ThrowCreateError(path, kReadOnlyFileReason);
+  if (access(target->c_str(), W_OK) != 0) ThrowCreateError(path);
   if (RenameWouldChangeIdentity(*target, existing)) {
     WriteInPlace(path, *target, existing, text, after_step_);
   } else {

@@ -14,7 +14,8 @@ namespace quillforge {
 // gets mode 0666 less the umask; an existing file keeps its permission bits. An existing file
 // without any write permission is read-only for every user, root included, and is refused; so
 // are anything but a regular file, a link loop and a name holding a control character. On any
-// failure the old file is left as it was and no temporary file remains.
+// failure the old file is left as it was and no temporary file remains; the error's reason()
+// says why (SystemErrorReason, or one of the reasons of our own beside it).
 //
 // Where a rename would change the file's identity, the file is written in place instead: when it
 // has other hard links, belongs to another user or to a group the saver cannot give it, lies in a

@@ -2,6 +2,8 @@
 // the same way share it.
 #include "storage/system_error_text.h"
 
+#include <sys/stat.h>
+
 #include <array>
 #include <cerrno>
 #include <string_view>
@@ -40,6 +42,11 @@ std::string SystemErrorReason(int error) {
   }
   std::string shown = "ｴﾗｰ番号 ";
   return shown.append(std::to_string(error));
+}
+
+std::string NotRegularFileReason(mode_t mode) {
+  if (S_ISDIR(mode)) return SystemErrorReason(EISDIR);
+  return "通常のﾌｧｲﾙではありません";
 }
 
 }  // namespace quillforge

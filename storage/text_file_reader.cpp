@@ -9,6 +9,7 @@
 
 #include "storage/file_io.h"
 #include "storage/file_paths.h"
+#include "storage/system_error_text.h"
 #include "storage/unique_fd.h"
 
 namespace quillforge {
@@ -39,11 +40,27 @@ std::variant<std::string, TextFileFault> ReadTextFile(const std::string& path,
   return text;
 }
 
+std::string CannotOpenReason(const std::string& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) return SystemErrorReason(errno);
+  if (!S_ISREG(info.st_mode)) return NotRegularFileReason(info.st_mode);
+  const UniqueFd file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (!file.valid()) return SystemErrorReason(errno);
+  return "読めません";
+}
+
 std::string TextFileFaultMessage(const std::string& path, TextFileFault fault,
                                  std::int64_t largest) {
   std::string message = "ﾌｧｲﾙ ";
   message.append(AbsolutePath(path));
-  if (fault != TextFileFault::kTooLarge) return message.append(" を開けません");
+  switch (fault) {
+    case TextFileFault::kMissing:
+      return message.append(" を開けません (").append(kMissingFileReason).append(")");
+    case TextFileFault::kCannotOpen:
+      return message.append(" を開けません (").append(CannotOpenReason(path)).append(")");
+    case TextFileFault::kTooLarge:
+      break;
+  }
   return message.append(" は大きすぎます (")
       .append(std::to_string(largest >> 20))
       .append(" MiB まで)");

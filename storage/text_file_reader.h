@@ -32,8 +32,13 @@ enum class TextFileFault {
 std::variant<std::string, TextFileFault> ReadTextFile(const std::string& path,
                                                       std::int64_t largest);
 
-// The user's message for the fault, naming the file by its absolute path: "ﾌｧｲﾙ … を開けません"
-// (a missing file too) or "ﾌｧｲﾙ … は大きすぎます (64 MiB まで)".
+// Why the file at path cannot be read, looked at again after ReadTextFile said kCannotOpen: not
+// a regular file (a folder, a FIFO, a device), or the system's reason for refusing it.
+std::string CannotOpenReason(const std::string& path);
+
+// The user's message for the fault, naming the file by its absolute path and the reason:
+// "ﾌｧｲﾙ … を開けません (ﾌｫﾙﾀﾞです)", "ﾌｧｲﾙ … を開けません (ﾌｧｲﾙがありません)" or
+// "ﾌｧｲﾙ … は大きすぎます (64 MiB まで)".
 std::string TextFileFaultMessage(const std::string& path, TextFileFault fault,
                                  std::int64_t largest);
 

@@ -3,12 +3,16 @@
 #include "cli/export_command.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <cstdio>
+#include <filesystem>
+#include <set>
 
 #include "formats/simfile_writer.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_folder.h"
 
 namespace quillforge {
@@ -76,20 +80,35 @@ TEST(ExportCommand, SaysWhatFailedAndLeavesTheTargetAlone) {
   TempFolder::Write(folder.PathOf("bad.vlk"), "#001:4000\r\nhello\r\n");
   TempFolder::Write(folder.PathOf("t.sm"), "#TITLE:x\r\n#ARTIST:y;\r\n");
   TempFolder::Write(folder.PathOf("semi;colon.vlk"), "#001:4000\r\n");
+  TempFolder::Write(folder.PathOf("long.vlk"), "#001:4000\r\n#1000001:4000\r\n#002:4000\r\n");
+  std::filesystem::create_directory(folder.PathOf("folder.sm"));
+  ASSERT_EQ(mkfifo(folder.PathOf("fifo.sm").c_str(), 0666), 0);
+  std::filesystem::create_symlink(folder.PathOf("loop.sm"), folder.PathOf("loop.sm"));
   const struct {
     std::string chart;
     std::string out;
     std::string message;
   } cases[] = {
       {folder.PathOf("none.vlk"), folder.PathOf("n.sm"),
-       "ﾌｧｲﾙ " + folder.PathOf("none.vlk") + " を開けません"},
+       "ﾌｧｲﾙ " + folder.PathOf("none.vlk") + " を開けません (ﾌｧｲﾙがありません)"},
       {folder.PathOf("bad.vlk"), folder.PathOf("n.sm"),
        "ﾌｧｲﾙ " + folder.PathOf("bad.vlk") + " の 2 行目: 行が # で始まっていません"},
       {folder.PathOf("c.vlk"), folder.PathOf("t.sm"),
        "ﾌｧｲﾙ " + folder.PathOf("t.sm") + " の 1 行目: ﾀｸﾞ #TITLE が ; で終わっていません"},
       {folder.PathOf("semi;colon.vlk"), folder.PathOf("n.sm"), "ﾀｲﾄﾙに使えない文字「;」があります"},
       {folder.PathOf("c.vlk"), folder.PathOf("no/such/folder.sm"),
-       "ﾌｧｲﾙ " + folder.PathOf("no/such/folder.sm") + " を作成できません"},
+       "ﾌｧｲﾙ " + folder.PathOf("no/such/folder.sm") + " に書き出せません (ﾌｫﾙﾀﾞがありません)"},
+      {folder.PathOf("c.vlk"), folder.PathOf("folder.sm"),
+       "ﾌｧｲﾙ " + folder.PathOf("folder.sm") + " を開けません (ﾌｫﾙﾀﾞです)"},
+      {folder.PathOf("c.vlk"), folder.PathOf("fifo.sm"),
+       "ﾌｧｲﾙ " + folder.PathOf("fifo.sm") + " を開けません (通常のﾌｧｲﾙではありません)"},
+      {folder.PathOf("c.vlk"), "/dev/null",
+       "ﾌｧｲﾙ /dev/null を開けません (通常のﾌｧｲﾙではありません)"},
+      {folder.PathOf("c.vlk"), folder.PathOf("loop.sm"),
+       "ﾌｧｲﾙ " + folder.PathOf("loop.sm") + " を開けません (ｼﾝﾎﾞﾘｯｸﾘﾝｸが循環しています)"},
+      {folder.PathOf("long.vlk"), folder.PathOf("n.sm"),
+       "ﾌｧｲﾙ " + folder.PathOf("long.vlk") +
+           " の 2 行目: 小節番号 1000001 は大きすぎます (書き出せるのは 1000000 小節まで)"},
   };
   for (const auto& c : cases) {
     ExportArguments arguments;
@@ -100,7 +119,28 @@ TEST(ExportCommand, SaysWhatFailedAndLeavesTheTargetAlone) {
     EXPECT_EQ(errors, "quillforge: " + c.message + "\n");
   }
   EXPECT_EQ(TempFolder::Read(folder.PathOf("t.sm")), "#TITLE:x\r\n#ARTIST:y;\r\n");
-  EXPECT_EQ(folder.Names(), (std::set<std::string>{"c.vlk", "bad.vlk", "t.sm", "semi;colon.vlk"}));
+  EXPECT_EQ(folder.Names(), (std::set<std::string>{"c.vlk", "bad.vlk", "t.sm", "semi;colon.vlk",
+                                                   "long.vlk", "folder.sm", "fifo.sm", "loop.sm"}));
+}
+
+TEST(ExportCommand, AFullDiskNamesTheTargetAndTheReason) {
+  TempFolder folder;
+  std::string chart;
+  for (int measure = 1; measure <= 4000; ++measure) {
+    chart += "#" + std::to_string(measure) + ":1000\r\n";
+  }
+  TempFolder::Write(folder.PathOf("c.vlk"), chart);
+  ExportArguments arguments;
+  arguments.chart = folder.PathOf("c.vlk");
+  arguments.out = folder.PathOf("out.sm");
+  std::string errors;
+  {
+    testing::FileSizeLimit limit(static_cast<rlim_t>(chart.size()));
+    EXPECT_EQ(RunInProcess(arguments, errors), 1);
+  }
+  EXPECT_EQ(errors,
+            "quillforge: ﾌｧｲﾙ " + arguments.out + " に書き出せません (ﾌｧｲﾙが大きすぎます)\n");
+  EXPECT_EQ(folder.Names(), std::set<std::string>{"c.vlk"});
 }
 
 TEST(ExportCommand, RefusesToReplaceWhatItWouldLoseUnlessToldAndSaysWhichChartStays) {
@@ -158,6 +198,7 @@ TEST(ExportCommand, RefusesToReplaceWhatItWouldLoseUnlessToldAndSaysWhichChartSt
 TEST(ExportProgram, NeedsNoDisplayAndExitsWithZeroOneOrTwo) {
   TempFolder folder;
   TempFolder::Write(folder.PathOf("c.vlk"), "#001:4000\r\n");
+  TempFolder::Write(folder.PathOf("long.vlk"), "#1000001:4000\r\n");
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.remove("QT_QPA_PLATFORM");
   environment.remove("WAYLAND_DISPLAY");
@@ -165,7 +206,7 @@ TEST(ExportProgram, NeedsNoDisplayAndExitsWithZeroOneOrTwo) {
   const struct {
     QStringList arguments;
     int exit_code;
-    const char* in_errors;
+    std::string in_errors;
   } cases[] = {
       {{"export", QString::fromStdString(folder.PathOf("c.vlk")),
         QString::fromStdString(folder.PathOf("c.ssc"))},
@@ -176,16 +217,26 @@ TEST(ExportProgram, NeedsNoDisplayAndExitsWithZeroOneOrTwo) {
        1,
        "を開けません"},
       {{"export", "c.vlk"}, 2, "使い方: quillforge export"},
+      // Relative names, from the working folder, are named absolute.
+      {{"export", "c.vlk", "missing/out.sm"},
+       1,
+       ("quillforge: ﾌｧｲﾙ " + folder.PathOf("missing/out.sm") +
+        " に書き出せません (ﾌｫﾙﾀﾞがありません)\n")},
+      {{"export", "long.vlk", "out.sm"},
+       1,
+       ("quillforge: ﾌｧｲﾙ " + folder.PathOf("long.vlk") +
+        " の 1 行目: 小節番号 1000001 は大きすぎます (書き出せるのは 1000000 小節まで)\n")},
   };
   for (const auto& c : cases) {
     QProcess program;
+    program.setWorkingDirectory(QString::fromStdString(folder.path().string()));
     program.setProcessEnvironment(environment);
     program.start(QUILLFORGE_EXECUTABLE, c.arguments);
     ASSERT_TRUE(program.waitForFinished(20000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), c.exit_code);
     const QString errors = QString::fromUtf8(program.readAllStandardError());
-    EXPECT_TRUE(errors.contains(QString::fromUtf8(c.in_errors))) << errors.toStdString();
+    EXPECT_TRUE(errors.contains(QString::fromStdString(c.in_errors))) << errors.toStdString();
     EXPECT_EQ(errors.count('\n'), c.exit_code == 0 ? 0 : 1) << errors.toStdString();
   }
   EXPECT_TRUE(std::filesystem::exists(folder.PathOf("c.ssc")));

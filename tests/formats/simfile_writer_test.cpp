@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace quillforge {
@@ -211,11 +212,35 @@ TEST(SongMeasures, WithoutLinesGiveOneEmptyMeasure) {
 
 TEST(SongMeasures, RefuseANumberBeyondTheLimitBeforeMakingAnyMeasure) {
   EXPECT_EQ(SongMeasuresFromChartLines({"#1000000:1000"}).size(), 1'000'000u);
-  try {
-    SongMeasuresFromChartLines({"#001:1000", "#1000001:1000"});
-    FAIL() << "no error";
-  } catch (const ChartTooLongError& error) {
-    EXPECT_STREQ(error.what(), "小節番号 1000001 は大きすぎます (書き出せるのは 1000000 小節まで)");
+  // The line is its place among the lines, the one after them last.
+  const struct {
+    ChartLines lines;
+    std::optional<std::string> last_line;
+    std::size_t line;
+  } cases[] = {
+      {{"#001:1000", "#1000001:1000", "#002:1000"}, std::nullopt, 2},
+      {{"#001:1000"}, "#1000001:1000", 2},
+      {{}, "#2147483647:1000", 1},
+  };
+  for (const auto& c : cases) {
+    try {
+      if (c.last_line) {
+        SongMeasuresFromChartLines(c.lines, *c.last_line);
+      } else {
+        SongMeasuresFromChartLines(c.lines);
+      }
+      ADD_FAILURE() << "no error";
+    } catch (const ChartTooLongError& error) {
+      EXPECT_EQ(error.line(), c.line);
+      const std::string number = c.line == 1 ? "2147483647" : "1000001";
+      EXPECT_EQ(std::string(error.what()), "脚譜の " + std::to_string(c.line) + " 行目: 小節番号 " +
+                                               number +
+                                               " は大きすぎます (書き出せるのは 1000000 小節まで)");
+      // Named by the file the lines are in.
+      EXPECT_EQ(std::string(ChartTooLongError(error, "/c/a.vlk").what()),
+                "ﾌｧｲﾙ /c/a.vlk の " + std::to_string(c.line) + " 行目: 小節番号 " + number +
+                    " は大きすぎます (書き出せるのは 1000000 小節まで)");
+    }
   }
   EXPECT_THROW(SongMeasuresFromChartLines({"#001:xyz0"}), std::invalid_argument);
 }

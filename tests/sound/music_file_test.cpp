@@ -97,7 +97,7 @@ TEST(MusicFileTest, AFileThatCannotBePlayedIsRefusedWithItsNameAndTheReason) {
   } cases[] = {
       {"missing.ogg", "ﾌｧｲﾙがありません"},
       {"fifo.ogg", "通常のﾌｧｲﾙではありません"},
-      {"folder.ogg", "通常のﾌｧｲﾙではありません"},
+      {"folder.ogg", "ﾌｫﾙﾀﾞです"},
       {"empty.ogg", "音声ﾌｧｲﾙとして読めません"},
       {"text.mp3", "音声ﾌｧｲﾙとして読めません"},
       {"long.wav", "20 分より長い曲です"},

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -108,6 +109,43 @@ TEST_F(ChartFileTest, RefusesWhatCannotBeCreatedWithTheCreateError) {
   EXPECT_EQ(Names(), (std::set<std::string>{"read-only.txt", "folder.txt"}));
 }
 
+// Each failure keeps the save's text and carries why, for messages of their own.
+TEST_F(ChartFileTest, EachRefusalCarriesItsReason) {
+  Write(PathOf("read-only.txt"), "keep me");
+  chmod(PathOf("read-only.txt").c_str(), 0444);
+  fs::create_directory(PathOf("folder.txt"));
+  ASSERT_EQ(mkfifo(PathOf("fifo.txt").c_str(), 0666), 0);
+  fs::create_symlink(PathOf("loop-b.txt"), PathOf("loop-a.txt"));
+  fs::create_symlink(PathOf("loop-a.txt"), PathOf("loop-b.txt"));
+  // A device of its own, never the system's: where that cannot be made, its row is left out.
+  const bool device = mknod(PathOf("null.txt").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+  const struct {
+    std::string path;
+    const char* reason;
+  } cases[] = {
+      {PathOf("read-only.txt"), "読み取り専用のﾌｧｲﾙです"},
+      {PathOf("folder.txt"), "ﾌｫﾙﾀﾞです"},
+      {PathOf("fifo.txt"), "通常のﾌｧｲﾙではありません"},
+      {PathOf("null.txt"), "通常のﾌｧｲﾙではありません"},
+      {PathOf("loop-a.txt"), "ｼﾝﾎﾞﾘｯｸﾘﾝｸが循環しています"},
+      {PathOf("line\nbreak.txt"), "名前に制御文字があります"},
+      {PathOf("missing/chart.txt"), "ﾌｫﾙﾀﾞがありません"},
+      {PathOf("read-only.txt/chart.txt"), "ﾌｫﾙﾀﾞの代わりにﾌｧｲﾙがあります"},
+  };
+  for (const auto& c : cases) {
+    if (c.path == PathOf("null.txt") && !device) continue;
+    SCOPED_TRACE(c.path);
+    try {
+      AtomicFileWriter().WriteText(c.path, "#001:0000\r\n");
+      ADD_FAILURE() << "the write did not fail";
+    } catch (const FileCreateError& error) {
+      EXPECT_EQ(std::string(error.what()), "ﾌｧｲﾙ " + c.path + " を作成できません");
+      EXPECT_EQ(error.reason(), c.reason);
+    }
+  }
+  EXPECT_EQ(Read(PathOf("read-only.txt")), "keep me");
+}
+
 TEST_F(ChartFileTest, AFolderWithoutWritePermissionRefusesAsNonRoot) {
   if (geteuid() == 0) GTEST_SKIP() << "root may write into any folder";
   fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec);
@@ -130,11 +168,27 @@ TEST_F(ChartFileTest, AShortWriteLeavesTheOldFileAndNoTemporaryFile) {
       ADD_FAILURE() << "the save did not fail";
     } catch (const StreamWriteError& error) {
       EXPECT_EQ(std::string(error.what()), "ｽﾄﾘｰﾑへの書き込みｴﾗｰ");
+      EXPECT_EQ(error.reason(), "ﾌｧｲﾙが大きすぎます");
     }
   }
   EXPECT_EQ(Read(path), old_content);
   EXPECT_EQ(Names(), std::set<std::string>{"chart.txt"});
   EXPECT_EQ(chart.chart_lines.size(), 11u);
+}
+
+// Written in place (a second hard link), the reservation fails first, with the same reason.
+TEST_F(ChartFileTest, AShortWriteInPlaceCarriesItsReason) {
+  const std::string path = PathOf("chart.txt");
+  Write(path, "#001:1000\r\n");
+  fs::create_hard_link(path, PathOf("other.txt"));
+  FileSizeLimit limit(16);
+  try {
+    AtomicFileWriter().WriteText(path, std::string(100, 'x'));
+    ADD_FAILURE() << "the write did not fail";
+  } catch (const StreamWriteError& error) {
+    EXPECT_EQ(error.reason(), "ﾌｧｲﾙが大きすぎます");
+  }
+  EXPECT_EQ(Read(path), "#001:1000\r\n");
 }
 
 }  // namespace

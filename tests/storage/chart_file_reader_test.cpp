@@ -135,9 +135,18 @@ TEST_F(ChartFileReaderFiles, ReadsAFileAndNamesItByItsFullPathInFaults) {
 TEST_F(ChartFileReaderFiles, RefusesWhatCannotBeReadWithTheOpenError) {
   std::filesystem::create_directory(temp_.PathOf("folder.vlk"));
   ASSERT_EQ(mkfifo(temp_.PathOf("fifo.vlk").c_str(), 0644), 0);
-  for (const char* name : {"missing.vlk", "folder.vlk", "fifo.vlk"}) {
-    SCOPED_TRACE(name);
-    EXPECT_EQ(Refusal(temp_.PathOf(name)), "ﾌｧｲﾙ " + temp_.PathOf(name) + " を開けません");
+  const struct {
+    const char* name;
+    const char* reason;
+  } cases[] = {
+      {"missing.vlk", "ﾌｧｲﾙがありません"},
+      {"folder.vlk", "ﾌｫﾙﾀﾞです"},
+      {"fifo.vlk", "通常のﾌｧｲﾙではありません"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Refusal(temp_.PathOf(c.name)),
+              "ﾌｧｲﾙ " + temp_.PathOf(c.name) + " を開けません (" + c.reason + ")");
   }
 }
 
@@ -151,7 +160,7 @@ TEST_F(ChartFileReaderFiles, RefusesAnUnreadableFileAsAUserOtherThanRoot) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     if (geteuid() == 0 && setuid(65534) != 0) _exit(3);
-    _exit(Refusal(path) == "ﾌｧｲﾙ " + path + " を開けません" ? 0 : 1);
+    _exit(Refusal(path) == "ﾌｧｲﾙ " + path + " を開けません (許可がありません)" ? 0 : 1);
   }
   int status = 0;
   waitpid(child, &status, 0);

@@ -2,9 +2,11 @@
 // the user's file under a limit, and the reasons for system errors.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <stdexcept>
 
 #include "storage/file_io.h"
@@ -87,10 +89,27 @@ TEST(TextFileReaderTest, UserFileUnderItsLimitOrTheUsersMessage) {
     }
     return std::string("nothing thrown");
   };
-  EXPECT_EQ(message([&] { ReadUserFile<std::runtime_error>(missing, 5); }),
-            "ﾌｧｲﾙ " + missing + " を開けません");
+  // Each names the file and why it cannot be read.
+  ASSERT_EQ(mkfifo(folder.PathOf("fifo").c_str(), 0666), 0);
+  std::filesystem::create_symlink(folder.PathOf("loop-b"), folder.PathOf("loop-a"));
+  std::filesystem::create_symlink(folder.PathOf("loop-a"), folder.PathOf("loop-b"));
+  const struct {
+    std::string path;
+    std::string reason;
+  } refused[] = {
+      {missing, "ﾌｧｲﾙがありません"},
+      {folder.path().string(), "ﾌｫﾙﾀﾞです"},
+      {folder.PathOf("fifo"), "通常のﾌｧｲﾙではありません"},
+      {"/dev/null", "通常のﾌｧｲﾙではありません"},
+      {folder.PathOf("loop-a"), "ｼﾝﾎﾞﾘｯｸﾘﾝｸが循環しています"},
+      {path + "/chart.txt", "ﾌｫﾙﾀﾞの代わりにﾌｧｲﾙがあります"},
+  };
+  for (const auto& c : refused) {
+    EXPECT_EQ(message([&] { ReadUserFile<std::runtime_error>(c.path, 5); }),
+              "ﾌｧｲﾙ " + c.path + " を開けません (" + c.reason + ")");
+  }
   EXPECT_EQ(message([&] { ReadUserFileIfThere<std::runtime_error>(folder.path().string(), 5); }),
-            "ﾌｧｲﾙ " + folder.path().string() + " を開けません");
+            "ﾌｧｲﾙ " + folder.path().string() + " を開けません (ﾌｫﾙﾀﾞです)");
   EXPECT_EQ(std::get<TextFileFault>(ReadTextFile(path, 4)), TextFileFault::kTooLarge);
   // Each kind of file says its own limit.
   EXPECT_EQ(TextFileFaultMessage("/a", TextFileFault::kTooLarge, kLargestChartFile),

@@ -1,5 +1,6 @@
 // Ctrl+E in the window, offscreen: the export dialog, the form with its check, and the file.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QComboBox>
@@ -190,6 +191,34 @@ TEST_F(ExportTest, ARefusedTargetShowsTheErrorBoxAndIsNeverWritten) {
   });
   CtrlE();
   EXPECT_EQ(testing::TempFolder::Read(target), "#TITLE:old\r\n#ARTIST:x;\r\n");
+}
+
+// The error box names the target or the chart file, absolute, and the reason or the line.
+TEST_F(ExportTest, TheErrorBoxNamesTheFileAndWhy) {
+  const auto answer_error = [&](const std::string& text) {
+    modals.Then([text](QWidget* modal) {
+      auto* box = qobject_cast<QMessageBox*>(modal);
+      ASSERT_NE(box, nullptr);
+      EXPECT_EQ(box->text().toStdString(), text);
+      QTest::keyClick(box, Qt::Key_Return);
+    });
+  };
+  const std::string fifo = folder.PathOf("fifo.sm");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
+  modals.Then(Choose(QString::fromStdString(fifo), 0));
+  // Ending in ")", the box adds no ".".
+  answer_error("ﾌｧｲﾙ " + fifo + " を開けません (通常のﾌｧｲﾙではありません)");
+  CtrlE();
+
+  const std::string chart_path = folder.PathOf("long.vlk");
+  testing::TempFolder::Write(chart_path, "#001:4000\r\n#1000001:1000\r\n");
+  window->document().Open(chart_path);
+  modals.Then(Choose(QString::fromStdString(folder.PathOf("a.sm")), 0));
+  modals.Then([](QWidget* modal) { QMetaObject::invokeMethod(modal, "accept"); });
+  answer_error("ﾌｧｲﾙ " + chart_path +
+               " の 2 行目: 小節番号 1000001 は大きすぎます (書き出せるのは 1000000 小節まで)");
+  CtrlE();
+  EXPECT_EQ(folder.Names(), (std::set<std::string>{"fifo.sm", "long.vlk"}));
 }
 
 TEST_F(ExportTest, AskedWhatReplacingWouldLoseCancelWritesNothingAndOkReplaces) {

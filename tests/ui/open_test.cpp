@@ -235,7 +235,7 @@ TEST_F(OpenTest, ARefusedFileShowsTheErrorBoxAndLeavesTheChart) {
 
 TEST_F(OpenTest, AFileFromTheCommandLineThatFailsLeavesAnEmptyChart) {
   const QString missing = folder_.filePath("missing.vlk");
-  modals.Then(AnswerError("ﾌｧｲﾙ " + missing + " を開けません."));
+  modals.Then(AnswerError("ﾌｧｲﾙ " + missing + " を開けません (ﾌｧｲﾙがありません)"));
   window->OpenStartFile(QFile::encodeName(missing).toStdString());
   EXPECT_TRUE(chart.chart_lines.empty());
   EXPECT_EQ(chart.measure.measure_no, 1);
