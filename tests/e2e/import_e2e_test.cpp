@@ -9,7 +9,19 @@
 namespace quillforge::e2e {
 namespace {
 
-using ImportE2eTest = EditorTest;
+class ImportE2eTest : public EditorTest {
+ protected:
+  // Ctrl+E, then Return in the file dialog and in the export form: what they propose.
+  void ExportAsProposed() {
+    display_->Xdotool({"keydown", "ctrl", "key", "e", "keyup", "ctrl"});
+    ASSERT_FALSE(editor_->WaitForDialog("脚譜の書き出し").empty());
+    display_->Xdotool({"key", "Return"});
+    editor_->WaitUntilGone("脚譜の書き出し");
+    ASSERT_FALSE(editor_->WaitForDialog("書き出しの設定").empty());
+    display_->Xdotool({"key", "Return"});
+    editor_->WaitUntilGone("書き出しの設定");
+  }
+};
 
 const std::string kEasyChart =
     "#NOTES:\r\n     dance-single:\r\n     Alice:\r\n     Easy:\r\n     2:\r\n     :\r\n"
@@ -53,13 +65,7 @@ TEST_F(ImportE2eTest, CtrlOOnATwoChartFileListsReportsShowsAndExportsBack) {
   EXPECT_EQ(Read(PathOf("two.vlk")), "#001:1000\r\n#002:0200\r\n");
 
   // Ctrl+E proposes the simfile and writes the chart back into its Hard chart; Easy stays.
-  display_->Xdotool({"keydown", "ctrl", "key", "e", "keyup", "ctrl"});
-  ASSERT_FALSE(editor_->WaitForDialog("脚譜の書き出し").empty());
-  display_->Xdotool({"key", "Return"});
-  editor_->WaitUntilGone("脚譜の書き出し");
-  ASSERT_FALSE(editor_->WaitForDialog("書き出しの設定").empty());
-  display_->Xdotool({"key", "Return"});
-  editor_->WaitUntilGone("書き出しの設定");
+  ASSERT_NO_FATAL_FAILURE(ExportAsProposed());
   // The Hard chart in the file holds a hold and a mine: the export asks before it replaces it.
   ASSERT_FALSE(editor_->WaitForDialog("警告").empty()) << "no question before the replace";
   display_->Xdotool({"key", "Return"});
@@ -78,13 +84,7 @@ TEST_F(ImportE2eTest, CtrlOOnATwoChartFileListsReportsShowsAndExportsBack) {
 
   // Again, with nothing changed: the file is written again, and not a byte of it changes.
   const auto before = std::filesystem::last_write_time(PathOf("two.sm"));
-  display_->Xdotool({"keydown", "ctrl", "key", "e", "keyup", "ctrl"});
-  ASSERT_FALSE(editor_->WaitForDialog("脚譜の書き出し").empty());
-  display_->Xdotool({"key", "Return"});
-  editor_->WaitUntilGone("脚譜の書き出し");
-  ASSERT_FALSE(editor_->WaitForDialog("書き出しの設定").empty());
-  display_->Xdotool({"key", "Return"});
-  editor_->WaitUntilGone("書き出しの設定");
+  ASSERT_NO_FATAL_FAILURE(ExportAsProposed());
   for (int tries = 0;
        tries < 300 && std::filesystem::last_write_time(PathOf("two.sm")) == before; ++tries) {
     usleep(10'000);
