@@ -4,16 +4,23 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <sstream>
+#include <string>
 
 #include "geometry/layout.h"
 #include "tests/e2e/editor_window.h"
 #include "tests/e2e/x_display.h"
 
 namespace quillforge::e2e {
+
+// How long a window or file may take to come or go: a sanitized editor on a loaded machine
+// needs seconds for what takes milliseconds otherwise. Waits end as soon as it happens.
+inline constexpr std::chrono::seconds kPatience{20};
 
 // The centre of a hit region, in client coordinates.
 inline int CentreX(const layout::HitRegion& region) {
@@ -77,21 +84,30 @@ class EditorTest : public testing::Test {
   void SaveAs(const std::string& name) {
     ASSERT_NO_FATAL_FAILURE(TypeIntoSaveDialog(PathOf(name)));
     WaitForNoDialog();
-    for (int tries = 0; tries < 300 && !std::filesystem::exists(PathOf(name)); ++tries) {
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (!std::filesystem::exists(PathOf(name)) && std::chrono::steady_clock::now() < deadline) {
       usleep(10'000);
     }
   }
 
-  // Waits until only the main window is left.
+  // Waits until only the main window is left; a failure names the windows that stayed.
   void WaitForNoDialog() {
     const std::string pid = std::to_string(editor_->process().pid());
-    for (int tries = 0; tries < 300; ++tries) {
-      const std::string windows =
-          display_->Xdotool({"search", "--onlyvisible", "--pid", pid}, true);
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    std::string windows;
+    while (true) {
+      windows = display_->Xdotool({"search", "--onlyvisible", "--pid", pid}, true);
       if (windows == editor_->window_id() + "\n") return;
+      if (std::chrono::steady_clock::now() >= deadline) break;
       usleep(10'000);
     }
-    ADD_FAILURE() << "a dialog stayed open";
+    std::string names;
+    std::istringstream ids(windows);
+    for (std::string id; std::getline(ids, id);) {
+      if (id == editor_->window_id()) continue;
+      names += " \"" + display_->Xdotool({"getwindowname", id}, true) + "\"";
+    }
+    ADD_FAILURE() << "a dialog stayed open:" << names;
   }
 
   static inline std::unique_ptr<XDisplay> display_;
