@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileDialog>
 
+#include "platform/file_dialog_completions.h"
+
 namespace quillforge::platform {
 
 OpenDialog::~OpenDialog() {
@@ -24,7 +26,12 @@ std::optional<std::string> OpenDialog::Execute(const QString& folder) {
   // Whatever was done in a cancelled run is forgotten.
   dialog.setDirectory(folder.isEmpty() ? QDir::currentPath() : folder);
   dialog.selectFile(QString());
-  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  int answer = QDialog::Rejected;
+  {
+    const CompletionsForOneRun completions(dialog);
+    answer = dialog.exec();
+  }
+  if (answer != QDialog::Accepted) return std::nullopt;
   const QStringList chosen = dialog.selectedFiles();
   if (chosen.isEmpty()) return std::nullopt;
   return QFile::encodeName(chosen.front()).toStdString();

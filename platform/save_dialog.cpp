@@ -6,6 +6,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include "platform/file_dialog_completions.h"
+
 namespace quillforge::platform {
 namespace {
 
@@ -95,7 +97,12 @@ std::optional<std::string> SaveDialog::Execute() {
   dialog.setDirectory(last.isAbsolute() ? last.absolutePath() : QDir::currentPath());
   dialog.selectFile(last.fileName());
 
-  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  int answer = QDialog::Rejected;
+  {
+    const CompletionsForOneRun completions(dialog);
+    answer = dialog.exec();
+  }
+  if (answer != QDialog::Accepted) return std::nullopt;
   const QStringList chosen = dialog.selectedFiles();
   if (chosen.isEmpty()) return std::nullopt;
   filter_index = FilterIndexOf(filters, dialog.selectedNameFilter());

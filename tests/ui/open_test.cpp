@@ -1,5 +1,7 @@
 // Opening a chart file in the window: Ctrl+O and its dialog, a dropped file, the question
 // before work is replaced, and refusals that leave the chart as it was.
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -110,6 +112,37 @@ TEST_F(OpenTest, CtrlOOpensThroughItsDialogAndTheSaveDialogProposesTheFile) {
     dialog->reject();
   });
   PressCtrlO();
+}
+
+// Qt completes a typed name again when the folder's listing arrives, which can be after the
+// dialog has closed; it does so only for a completer that still has its field.
+TEST_F(OpenTest, TheDialogsCompletionsHaveTheirFieldOnlyWhileTheDialogRuns) {
+  WriteFile("song.vlk", "#001:4000\r\n");
+  QCompleter* completer = nullptr;
+  const auto type_and_cancel = [&](QWidget* modal) {
+    auto* name = modal->findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(name, nullptr);
+    completer = name->completer();
+    ASSERT_NE(completer, nullptr);
+    EXPECT_EQ(completer->widget(), name);
+    QTest::keyClicks(name, "so");
+    qobject_cast<QDialog*>(modal)->reject();
+  };
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    modals.Then(type_and_cancel);
+    PressCtrlO();
+    ASSERT_NE(completer, nullptr);
+    EXPECT_EQ(completer->widget(), nullptr);
+    EXPECT_FALSE(completer->popup()->isVisible());
+    completer = nullptr;
+    modals.Then(type_and_cancel);
+    Click(Qt::LeftButton, {180, 80});  // the save button
+    ASSERT_NE(completer, nullptr);
+    EXPECT_EQ(completer->widget(), nullptr);
+    EXPECT_FALSE(completer->popup()->isVisible());
+    completer = nullptr;
+  }
 }
 
 TEST_F(OpenTest, AChartWithWorkIsReplacedOnlyAfterOk) {
