@@ -2,6 +2,7 @@
 #include "formats/simfile_song.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "formats/decimal_text.h"
 #include "model/plain_text.h"
@@ -108,6 +109,14 @@ SimfileSong ReadSimfileSong(const SimfileContents& contents, SimfileFormat forma
     }
   }
   bpms = Playable(std::move(bpms), /*zero_plays_nothing=*/false, song);
+  // The song is played from beat 0: the BPM in force there is the last one given at or before
+  // it (.dwi's own BPM comes first of those at 0); earlier ones never sound. Without one, the
+  // first BPM holds from beat 0.
+  std::stable_sort(bpms.begin(), bpms.end(),
+                   [](const BeatValue& a, const BeatValue& b) { return a.beat < b.beat; });
+  const auto after_zero = std::find_if(bpms.begin(), bpms.end(),
+                                       [](const BeatValue& each) { return each.beat > 0; });
+  if (after_zero != bpms.begin()) bpms.erase(bpms.begin(), std::prev(after_zero));
   if (!bpms.empty()) {
     bpms.front().beat = 0;
     song.bpms = std::move(bpms);

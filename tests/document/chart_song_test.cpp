@@ -90,6 +90,16 @@ INSTANTIATE_TEST_SUITE_P(
                {{"song.sm", "#BPMS:8=200,2=100;"}},
                {"", 100, 0},
                {{8, 200}},
+               {}},
+        Beside{"BpmsBeforeBeatZeroGiveWayToTheOneInForceThere",
+               {{"song.ssc", "#BPMS:0=150,15=75,-615=75,-6=8;"}},
+               {"", 150, 0},
+               {{15, 75}},
+               {}},
+        Beside{"ADwiChangeBeforeBeatZeroGivesWayToItsBpm",
+               {{"song.dwi", "#BPM:180;#CHANGEBPM:-16=90,32=120;#SINGLE:BASIC:3:0000;"}},
+               {"", 180, 0},
+               {{8, 120}},
                {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
