@@ -164,8 +164,14 @@ QString HelpText() {
              "  --strict              変わるものがあれば書き出さずに終了します (import)\n");
 }
 
+// The version, the copyright and the licence, laid out as GNU programs print them.
 QString VersionText() {
-  return QStringLiteral("quillforge " QUILLFORGE_VERSION "\n");
+  return QStringLiteral(
+      "quillforge " QUILLFORGE_VERSION "\n"
+      "Copyright (C) 2026 The Quillforge developers\n"
+      "ﾗｲｾﾝｽ GPLv3+: GNU GPL ﾊﾞｰｼﾞｮﾝ 3 またはそれ以降 <https://gnu.org/licenses/gpl.html>\n"
+      "これはﾌﾘｰｿﾌﾄｳｪｱです: 自由に変更および再配布できます.\n"
+      "法律で認められる範囲で, 一切の保証はありません.\n");
 }
 
 }  // namespace quillforge

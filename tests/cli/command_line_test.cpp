@@ -76,7 +76,12 @@ TEST(CommandLine, HelpVersionAndUsageErrorsNeedNoDisplay) {
 
   const ProgramRun version = RunWithoutDisplay({"--version"});
   EXPECT_EQ(version.exit_code, 0);
-  EXPECT_EQ(version.out, "quillforge " QUILLFORGE_VERSION "\n");
+  EXPECT_EQ(version.out,
+            "quillforge " QUILLFORGE_VERSION "\n"
+            "Copyright (C) 2026 The Quillforge developers\n"
+            "ﾗｲｾﾝｽ GPLv3+: GNU GPL ﾊﾞｰｼﾞｮﾝ 3 またはそれ以降 <https://gnu.org/licenses/gpl.html>\n"
+            "これはﾌﾘｰｿﾌﾄｳｪｱです: 自由に変更および再配布できます.\n"
+            "法律で認められる範囲で, 一切の保証はありません.\n");
 
   const ProgramRun unknown = RunWithoutDisplay({"--bogus"});
   EXPECT_EQ(unknown.exit_code, 2);
