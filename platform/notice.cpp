@@ -9,6 +9,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <algorithm>
 
 #include "platform/application.h"
 #include "platform/error_box.h"
@@ -21,7 +22,7 @@ constexpr const char* kNoticeName = "quillforge-notice";
 }  // namespace
 
 void ShowNotice(QWidget* owner, std::string_view message) {
-  if (QWidget* old = VisibleNotice(owner)) old->close();
+  const QList<QWidget*> shown = VisibleNotices(owner);
   // A window of the tool-tip kind: the window manager never gives it the focus or activates it
   // (on X11 it bypasses the window manager), a click on it activates nothing, and it stays
   // over the owner. Neither it nor anything in it accepts the focus.
@@ -52,16 +53,28 @@ void ShowNotice(QWidget* owner, std::string_view message) {
   column->addLayout(row);
   column->addWidget(ok, 0, Qt::AlignRight);
 
-  if (owner != nullptr) notice->move(owner->mapToGlobal(QPoint(0, 0)));
+  if (owner != nullptr) {
+    QPoint place = owner->mapToGlobal(QPoint(0, 0));
+    for (const QWidget* above : shown) {
+      place.setY(std::max(place.y(), above->frameGeometry().bottom() + 1));
+    }
+    notice->move(place);
+  }
   notice->show();
 }
 
-QWidget* VisibleNotice(QWidget* owner) {
-  if (owner == nullptr) return nullptr;
+QList<QWidget*> VisibleNotices(QWidget* owner) {
+  QList<QWidget*> shown;
+  if (owner == nullptr) return shown;
   for (QWidget* child : owner->findChildren<QWidget*>(kNoticeName, Qt::FindDirectChildrenOnly)) {
-    if (child->isVisible()) return child;
+    if (child->isVisible()) shown << child;
   }
-  return nullptr;
+  return shown;
+}
+
+QWidget* VisibleNotice(QWidget* owner) {
+  const QList<QWidget*> shown = VisibleNotices(owner);
+  return shown.isEmpty() ? nullptr : shown.back();
 }
 
 }  // namespace quillforge::platform
