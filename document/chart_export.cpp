@@ -121,19 +121,7 @@ ExportPlan PlanExport(const std::vector<SongMeasure>& measures, const std::strin
   return plan;
 }
 
-ExportWriteError::ExportWriteError(const std::string& path, const std::string& reason)
-    : std::runtime_error("ﾌｧｲﾙ " + AbsolutePath(path) + " に書き出せません (" + reason + ")") {}
-
-void WriteExport(const ExportPlan& plan) {
-  // The writer's errors carry the save's own texts; the export says more.
-  try {
-    AtomicFileWriter().WriteText(plan.path, plan.text);
-  } catch (const FileCreateError& error) {
-    throw ExportWriteError(plan.path, error.reason());
-  } catch (const StreamWriteError& error) {
-    throw ExportWriteError(plan.path, error.reason());
-  }
-}
+void WriteExport(const ExportPlan& plan) { WriteOutputFile(plan.path, plan.text); }
 
 void ExportSongMeasures(const std::vector<SongMeasure>& measures, const std::string& path,
                         SimfileFormat format, const SongSettings& song) {

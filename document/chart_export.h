@@ -42,14 +42,7 @@ ExportPlan PlanExport(const std::vector<SongMeasure>& measures, const std::strin
                       SimfileFormat format, const SongSettings& song,
                       const std::optional<SourceChart>& source = std::nullopt);
 
-// The target cannot be written. The message names it by its absolute path and says why:
-// "ﾌｧｲﾙ /songs/a.sm に書き出せません (ﾃﾞｨｽｸがいっぱいです)".
-class ExportWriteError : public std::runtime_error {
- public:
-  ExportWriteError(const std::string& path, const std::string& reason);
-};
-
-// Writes the planned text through the chart file's safe replace; throws ExportWriteError, and
+// Writes the planned text through the chart file's safe replace; throws OutputFileError, and
 // the old file stays as it was.
 void WriteExport(const ExportPlan& plan);
 
@@ -57,7 +50,7 @@ void WriteExport(const ExportPlan& plan);
 // again first: a file the reader refuses is never written (SimfileError); a file that is there
 // is merged into (see MergedSimfileText), else a new file is written. Settings that cannot be
 // written throw SongSettingsError, a chart that is too long ChartTooLongError, both before
-// anything is written; the write itself is the chart file's safe replace (ExportWriteError), so
+// anything is written; the write itself is the chart file's safe replace (OutputFileError), so
 // a failure leaves the old file as it was.
 void ExportChartLines(const ChartLines& lines, const std::string& path, SimfileFormat format,
                       const SongSettings& song);

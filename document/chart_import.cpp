@@ -36,7 +36,7 @@ SimfileForImport ReadSimfileForImport(const std::string& path) {
 }
 
 void WriteChartFile(const std::string& path, const ChartLines& lines) {
-  AtomicFileWriter().WriteText(path, ChartFileText(lines));
+  WriteOutputFile(path, ChartFileText(lines));
 }
 
 std::string ImportedChartFile(const std::string& simfile_path) {

@@ -27,7 +27,7 @@ SimfileForImport ReadSimfileForImport(const std::string& path);
 // its folder.
 std::string ImportedChartFile(const std::string& simfile_path);
 
-// Writes the lines as a chart file with the save's safe replace; throws as the save does.
+// Writes the lines as a chart file with the save's safe replace; throws OutputFileError.
 void WriteChartFile(const std::string& path, const ChartLines& lines);
 
 // What the conversion did not keep exactly, for the user: one line a kind of loss and the first

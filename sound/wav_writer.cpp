@@ -45,7 +45,7 @@ std::string WavBytes(const std::vector<std::int16_t>& samples, int channels, int
 
 void WriteWavFile(const std::string& path, const std::vector<std::int16_t>& samples, int channels,
                   int rate) {
-  AtomicFileWriter().WriteText(path, WavBytes(samples, channels, rate));
+  WriteOutputFile(path, WavBytes(samples, channels, rate));
 }
 
 }  // namespace quillforge

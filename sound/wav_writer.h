@@ -11,7 +11,7 @@ namespace quillforge {
 std::string WavBytes(const std::vector<std::int16_t>& samples, int channels, int rate);
 
 // Writes them through the chart file's safe writer, so a failed write leaves an old file as it was.
-// Throws FileCreateError or StreamWriteError as a save does.
+// Throws OutputFileError, which names the file and the reason.
 void WriteWavFile(const std::string& path, const std::vector<std::int16_t>& samples, int channels,
                   int rate);
 

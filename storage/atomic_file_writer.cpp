@@ -252,4 +252,17 @@ void AtomicFileWriter::WriteText(const std::string& path, std::string_view text)
   }
 }
 
+OutputFileError::OutputFileError(const std::string& path, const std::string& reason)
+    : std::runtime_error("ﾌｧｲﾙ " + AbsolutePath(path) + " に書き出せません (" + reason + ")") {}
+
+void WriteOutputFile(const std::string& path, std::string_view text) {
+  try {
+    AtomicFileWriter().WriteText(path, text);
+  } catch (const FileCreateError& error) {
+    throw OutputFileError(path, error.reason());
+  } catch (const StreamWriteError& error) {
+    throw OutputFileError(path, error.reason());
+  }
+}
+
 }  // namespace quillforge

@@ -1,6 +1,7 @@
 // Writing the chart file so that a failed save never damages the file that was there before.
 #pragma once
 
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -47,5 +48,17 @@ class AtomicFileWriter : public TextFileWriter {
  private:
   void (*after_step_)(InPlaceStep) = nullptr;
 };
+
+// A file the user asked for that cannot be written (an export, a preview's WAV, an imported
+// chart). The message names it by its absolute path and says why:
+// "ﾌｧｲﾙ /songs/a.sm に書き出せません (ﾃﾞｨｽｸがいっぱいです)". The save keeps its own two texts.
+class OutputFileError : public std::runtime_error {
+ public:
+  OutputFileError(const std::string& path, const std::string& reason);
+};
+
+// Writes the text as AtomicFileWriter does; either of its failures throws OutputFileError, and
+// the old file stays as it was.
+void WriteOutputFile(const std::string& path, std::string_view text);
 
 }  // namespace quillforge
