@@ -39,15 +39,40 @@ inline const QString kSaveFileName = QStringLiteral("newfile.txt");
 inline const QStringList kSaveFilters{QStringLiteral("ﾃｷｽﾄﾌｧｲﾙ (*.TXT) (*.txt)"),
                                       QStringLiteral("VELK脚譜 (*.VLK) (*.vlk)")};
 
+// A pattern for each way of writing the extension in upper and lower case, since the dialog
+// matches names on disk case by case: "sm" gives "*.sm *.sM *.Sm *.SM".
+QString EveryCase(const QString& extension) {
+  QStringList patterns;
+  const qsizetype length = extension.size();
+  for (unsigned upper = 0; upper < (1u << length); ++upper) {
+    QString name = extension.toLower();
+    for (qsizetype i = 0; i < length; ++i) {
+      if ((upper >> (length - 1 - i)) & 1u) name[i] = name[i].toUpper();
+    }
+    patterns << QStringLiteral("*.") + name;
+  }
+  return patterns.join(QLatin1Char(' '));
+}
+
+QString EveryCase(const QStringList& extensions) {
+  QStringList patterns;
+  for (const QString& extension : extensions) patterns << EveryCase(extension);
+  return patterns.join(QLatin1Char(' '));
+}
+
 // The open dialog lists what the save dialog writes, the simfiles whose charts it imports,
 // everything it reads, and any file. Names on disk are told apart in any case.
+inline const QStringList kSimfileExtensions{QStringLiteral("sm"), QStringLiteral("ssc"),
+                                            QStringLiteral("dwi")};
+inline const QStringList kReadableExtensions =
+    QStringList{QStringLiteral("txt"), QStringLiteral("vlk")} + kSimfileExtensions;
 inline const QString kOpenTitle = QStringLiteral("脚譜ファイルを開く");
 inline const QStringList kOpenFilters =
     kSaveFilters +
-    QStringList{QStringLiteral("StepMania, DWI (*.sm *.ssc *.dwi) "
-                               "(*.sm *.SM *.Sm *.sM *.ssc *.SSC *.dwi *.DWI)"),
-                QStringLiteral("読めるすべてのﾌｧｲﾙ (*.txt *.vlk *.sm *.ssc *.dwi) "
-                               "(*.txt *.TXT *.vlk *.VLK *.sm *.SM *.ssc *.SSC *.dwi *.DWI)"),
+    QStringList{QStringLiteral("StepMania, DWI (*.sm *.ssc *.dwi) (%1)")
+                    .arg(EveryCase(kSimfileExtensions)),
+                QStringLiteral("読めるすべてのﾌｧｲﾙ (*.txt *.vlk *.sm *.ssc *.dwi) (%1)")
+                    .arg(EveryCase(kReadableExtensions)),
                 QStringLiteral("すべてのﾌｧｲﾙ (*.*) (*)")};
 
 }  // namespace

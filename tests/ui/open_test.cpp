@@ -10,10 +10,12 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <filesystem>
 #include <set>
+#include <string_view>
 
 #include "tests/support/temp_folder.h"
 #include "tests/ui/interactive_window.h"
@@ -23,6 +25,30 @@ namespace {
 
 using testing::AnswerError;
 using testing::AnswerNew;
+
+// Whether a filter's patterns (inside its last parentheses) list a file of this name on a file
+// system that tells upper and lower case apart.
+bool Lists(const QString& filter, const QString& name) {
+  const QString patterns = filter.mid(filter.lastIndexOf('(') + 1).chopped(1);
+  for (const QString& pattern : patterns.split(' ', Qt::SkipEmptyParts)) {
+    if (QRegularExpression::fromWildcard(pattern, Qt::CaseSensitive).match(name).hasMatch()) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The name's extension written in every mix of upper and lower case: "a.sm" gives "a.sm",
+// "a.Sm", "a.sM" and "a.SM".
+QStringList EveryCaseOf(const QString& name) {
+  QStringList names{name.left(name.lastIndexOf('.') + 1)};
+  for (const QChar letter : name.mid(name.lastIndexOf('.') + 1)) {
+    QStringList longer;
+    for (const QString& start : names) longer << start + letter.toLower() << start + letter.toUpper();
+    names = longer;
+  }
+  return names;
+}
 
 class OpenTest : public testing::InteractiveWindowTest {
  protected:
@@ -72,13 +98,23 @@ TEST_F(OpenTest, CtrlOOpensThroughItsDialogAndTheSaveDialogProposesTheFile) {
     auto* dialog = qobject_cast<QFileDialog*>(modal);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->windowTitle(), "脚譜ファイルを開く");
-    EXPECT_EQ(dialog->nameFilters(),
-              (QStringList{"ﾃｷｽﾄﾌｧｲﾙ (*.TXT) (*.txt)", "VELK脚譜 (*.VLK) (*.vlk)",
-                           "StepMania, DWI (*.sm *.ssc *.dwi) "
-                           "(*.sm *.SM *.Sm *.sM *.ssc *.SSC *.dwi *.DWI)",
-                           "読めるすべてのﾌｧｲﾙ (*.txt *.vlk *.sm *.ssc *.dwi) "
-                           "(*.txt *.TXT *.vlk *.VLK *.sm *.SM *.ssc *.SSC *.dwi *.DWI)",
-                           "すべてのﾌｧｲﾙ (*.*) (*)"}));
+    const QStringList filters = dialog->nameFilters();
+    ASSERT_EQ(filters.size(), 5);
+    EXPECT_EQ(filters[0], "ﾃｷｽﾄﾌｧｲﾙ (*.TXT) (*.txt)");
+    EXPECT_EQ(filters[1], "VELK脚譜 (*.VLK) (*.vlk)");
+    EXPECT_TRUE(filters[2].startsWith("StepMania, DWI (*.sm *.ssc *.dwi) ("));
+    EXPECT_TRUE(filters[3].startsWith("読めるすべてのﾌｧｲﾙ (*.txt *.vlk *.sm *.ssc *.dwi) ("));
+    EXPECT_EQ(filters[4], "すべてのﾌｧｲﾙ (*.*) (*)");
+    for (const char* extension : {"sm", "ssc", "dwi", "txt", "vlk"}) {
+      const bool simfile = std::string_view(extension) != "txt" && std::string_view(extension) != "vlk";
+      for (const QString& name : EveryCaseOf(QStringLiteral("song.") + extension)) {
+        EXPECT_EQ(Lists(filters[2], name), simfile) << name.toStdString();
+        EXPECT_TRUE(Lists(filters[3], name)) << name.toStdString();
+      }
+    }
+    for (const char* name : {"song.smx", "song.sm.bak", "sm", "song.ss"}) {
+      EXPECT_FALSE(Lists(filters[3], name)) << name;
+    }
     EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
     Choose(path)(modal);
   });
