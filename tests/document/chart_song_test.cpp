@@ -1,13 +1,18 @@
 // Where a chart's song is kept: the simfile beside the chart, the settings ahead of it until an
-// export writes it, saves under a new name, a move of the folder, refused simfiles.
+// export writes it, saves under a new name, a move of the folder, refused simfiles, and the
+// settings file giving back every digit of the BPM and the offset.
 #include "document/chart_song.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iomanip>
+#include <limits>
 #include <map>
+#include <sstream>
 
 #include "document/chart_document.h"
+#include "document/settings_song_store.h"
 #include "formats/tag_reader.h"
 #include "tests/support/temp_folder.h"
 
@@ -170,6 +175,40 @@ TEST(SongKeeper, AnUnsavedChartKeepsItsSongInMemoryAndASaveUnderANewNameCarriesI
   keeper.ChartSaved(folder.PathOf("same.vlk"));
   EXPECT_EQ(store.kept.size(), 1u);
   EXPECT_EQ(keeper.song().values, set);
+}
+
+// Every digit a double holds, so that a failure shows the digits lost.
+std::string AllDigits(double value) {
+  std::ostringstream text;
+  text << std::setprecision(std::numeric_limits<double>::max_digits10) << value;
+  return text.str();
+}
+
+// A digit lost here shifts every beat of the playing after a restart.
+TEST(SettingsSongStore, GivesBackTheBpmAndTheOffsetToTheirLastDigit) {
+  const struct {
+    const char* name;
+    double bpm;
+    double offset;
+  } cases[] = {
+      {"many digits", 174.123456, -0.123456789},
+      {"seventeen significant digits", 0.1 + 0.2, 1.0 / 3},
+      {"large", 99999.987654321, 3599.99999999},
+      {"small", 0.000001234567891, 0.000000123456789},
+      {"negative offsets", 128, -3599.876543219},
+      {"a small negative offset", 150.5, -0.000987654321},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string chart = std::string("/songs/") + c.name + ".vlk";
+    SettingsSongStore().Keep(chart, {"/songs/m.ogg", c.bpm, c.offset});
+    const std::optional<SongValues> found = SettingsSongStore().Find(chart);
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(AllDigits(found->bpm), AllDigits(c.bpm));
+    EXPECT_EQ(AllDigits(found->offset), AllDigits(c.offset));
+    EXPECT_EQ(found->music, "/songs/m.ogg");
+    SettingsSongStore().Forget(chart);
+  }
 }
 
 TEST(MusicText, IsRelativeInsideTheFolderAndFullOutside) {

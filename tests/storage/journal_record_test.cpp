@@ -158,6 +158,13 @@ TEST(JournalRecordTest, EveryKindOfChangeReplaysToTheStateItLeft) {
          AppendSnapshotRecord(out, WithSimfile(State({"#001:4000"}, kArrows, "/s/a.vlk", true)));
        },
        WithSimfile(State({"#001:4000"}, kArrows, "/s/a.vlk", true))},
+      {"an import, then a chart file opened: the simfile is forgotten",
+       [](std::string& out) {
+         AppendOpenRecord(out, "/songs/Song.vlk", kOpened);
+         AppendSimfileRecord(out, kSimfile);
+         AppendOpenRecord(out, "/charts/c.vlk", kOpened);
+       },
+       State(kOpened.chart_lines, kOpened.measure, "/charts/c.vlk", false)},
       {"an open forgets the simfile; a snapshot without one too",
        [](std::string& out) {
          AppendSimfileRecord(out, kSimfile);
