@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       a.chart.measure.steps != b.chart.measure.steps ||
       a.chart.measure.measure_no != b.chart.measure.measure_no ||
       a.chart.measure.cursor_row != b.chart.measure.cursor_row || a.save_file != b.save_file ||
-      a.simfile != b.simfile || a.unsaved != b.unsaved) {
+      a.simfile != b.simfile || a.song != b.song || a.unsaved != b.unsaved) {
     std::abort();
   }
   return 0;

@@ -99,6 +99,11 @@ void ChartJournal::RecordSimfile(const JournalSimfile& simfile) {
   Append();
 }
 
+void ChartJournal::RecordSong(const JournalSong& song) {
+  AppendSongRecord(buffer_, song);
+  Append();
+}
+
 void ChartJournal::RecordChange(const LineSplice& lines, const MeasureBuffer* measure,
                                 bool unsaved) {
   AppendChangeRecord(buffer_, lines, measure, unsaved);

@@ -50,6 +50,7 @@ class ChartJournal {
   void RecordSaveFile(const std::string& path);
   void RecordSaved(const std::string& path);
   void RecordSimfile(const JournalSimfile& simfile);
+  void RecordSong(const JournalSong& song);
   void RecordChange(const LineSplice& lines, const MeasureBuffer* measure, bool unsaved);
 
   // Waits until everything recorded so far is synced (or the journal has failed).

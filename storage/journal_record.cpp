@@ -5,6 +5,8 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 #include <optional>
 #include <variant>
 
@@ -55,6 +57,19 @@ void PutSimfile(std::string& out, const JournalSimfile& simfile) {
   PutU32(out, simfile.chart);
   PutString(out, simfile.difficulty_name);
   PutString(out, simfile.chart_file);
+}
+
+// A double by its bits, so that it comes back exactly.
+void PutDouble(std::string& out, double value) {
+  const auto bits = std::bit_cast<std::uint64_t>(value);
+  PutU32(out, static_cast<std::uint32_t>(bits));
+  PutU32(out, static_cast<std::uint32_t>(bits >> 32));
+}
+
+void PutSong(std::string& out, const JournalSong& song) {
+  PutString(out, song.music);
+  PutDouble(out, song.bpm);
+  PutDouble(out, song.offset);
 }
 
 void PutLines(std::string& out, const ChartLines& lines) {
@@ -115,6 +130,23 @@ class BodyReader {
     simfile.difficulty_name = String();
     simfile.chart_file = String();
     return simfile;
+  }
+
+  double Double() {
+    const std::uint64_t low = U32();
+    const std::uint64_t high = U32();
+    return std::bit_cast<double>(low | (high << 32));
+  }
+  // Only a song some play could have: a finite BPM above zero and a finite offset.
+  JournalSong Song() {
+    JournalSong song;
+    song.music = String();
+    song.bpm = Double();
+    song.offset = Double();
+    if (good_ && (!std::isfinite(song.bpm) || song.bpm <= 0 || !std::isfinite(song.offset))) {
+      good_ = false;
+    }
+    return song;
   }
 
   std::string String() {
@@ -211,11 +243,15 @@ bool ApplyBody(JournalState& state, BodyReader& in) {
       const MeasureBuffer measure = in.Measure();
       std::optional<JournalSimfile> simfile;
       if (!in.AtEnd()) simfile = in.Simfile();
+      if (simfile && simfile->path.empty()) simfile.reset();
+      std::optional<JournalSong> song;
+      if (!in.AtEnd()) song = in.Song();
       if (!in.AtEnd() || unsaved > 1) return false;
       state.chart.chart_lines = std::move(lines);
       state.chart.measure = measure;
       state.save_file = std::move(save_file);
       state.simfile = std::move(simfile);
+      state.song = std::move(song);
       state.unsaved = unsaved == 1;
       return true;
     }
@@ -228,6 +264,7 @@ bool ApplyBody(JournalState& state, BodyReader& in) {
       state.chart.measure = measure;
       state.save_file = std::move(path);
       state.simfile.reset();
+      state.song.reset();
       state.unsaved = false;
       return true;
     }
@@ -281,8 +318,15 @@ bool ApplyBody(JournalState& state, BodyReader& in) {
     }
     case RecordKind::kSimfile: {
       JournalSimfile simfile = in.Simfile();
-      if (!in.AtEnd()) return false;
+      // A snapshot takes a simfile without a path for none.
+      if (!in.AtEnd() || simfile.path.empty()) return false;
       state.simfile = std::move(simfile);
+      return true;
+    }
+    case RecordKind::kSong: {
+      JournalSong song = in.Song();
+      if (!in.AtEnd()) return false;
+      state.song = std::move(song);
       return true;
     }
     case RecordKind::kSaveFile:
@@ -348,7 +392,7 @@ FrameResult ParseFrame(std::string_view bytes, std::size_t at) {
 // Every kind from the first to the last the format has.
 bool KnownKind(std::uint8_t kind) {
   return kind >= static_cast<std::uint8_t>(RecordKind::kSnapshot) &&
-         kind <= static_cast<std::uint8_t>(RecordKind::kSimfile);
+         kind <= static_cast<std::uint8_t>(RecordKind::kSong);
 }
 
 // Whether a whole record with a good checksum starts anywhere from `from` on.
@@ -406,7 +450,8 @@ void AppendSnapshotRecord(std::string& out, const JournalState& state) {
   PutString(out, state.save_file);
   PutLines(out, state.chart.chart_lines);
   PutMeasure(out, state.chart.measure);
-  if (state.simfile) PutSimfile(out, *state.simfile);
+  if (state.simfile || state.song) PutSimfile(out, state.simfile.value_or(JournalSimfile{}));
+  if (state.song) PutSong(out, *state.song);
 }
 
 void AppendOpenRecord(std::string& out, std::string_view path, const Chart& chart) {
@@ -450,6 +495,11 @@ void AppendSavedRecord(std::string& out, std::string_view path) {
 void AppendSimfileRecord(std::string& out, const JournalSimfile& simfile) {
   Frame frame(out, RecordKind::kSimfile);
   PutSimfile(out, simfile);
+}
+
+void AppendSongRecord(std::string& out, const JournalSong& song) {
+  Frame frame(out, RecordKind::kSong);
+  PutSong(out, song);
 }
 
 void AppendChangeRecord(std::string& out, const LineSplice& lines, const MeasureBuffer* measure,

@@ -16,8 +16,9 @@
 namespace quillforge {
 
 // The format this editor writes. A journal of a higher version is refused, never guessed at;
-// every lower one is read (version 1 has no change records, version 2 no simfile).
-inline constexpr std::uint32_t kJournalVersion = 3;
+// every lower one is read (version 1 has no change records, version 2 no simfile, version 3 no
+// song).
+inline constexpr std::uint32_t kJournalVersion = 4;
 
 // A journal cannot be read (not a journal, or a newer format) or written. The message is for the
 // user and names the file.
@@ -44,6 +45,16 @@ struct JournalSimfile {
   bool operator==(const JournalSimfile&) const = default;
 };
 
+// The song values the chart played with when they were set in the editor (the song form, or an
+// undo or redo of it): the music file's full path, the BPM and the offset, to every bit.
+struct JournalSong {
+  std::string music;
+  double bpm = 0;
+  double offset = 0;
+
+  bool operator==(const JournalSong&) const = default;
+};
+
 // Everything restoring needs: the chart lines, the measure in progress with its number and cursor
 // row, the save dialog's last file, and whether anything changed since the last save or open.
 struct JournalState {
@@ -52,6 +63,9 @@ struct JournalState {
   std::string save_file;
   // The simfile of the last import; an open forgets it.
   std::optional<JournalSimfile> simfile;
+  // The song set in the editor; nothing when it is what the chart's files give. An open forgets
+  // it.
+  std::optional<JournalSong> song;
   // The chart's content (lines, arrows, measure number) changed since the last successful save,
   // open or "new"; moving the cursor alone does not count.
   bool unsaved = false;
@@ -77,6 +91,9 @@ enum class RecordKind : std::uint8_t {
   // Version 3: the chart now on screen was brought in from this simfile (after its open record).
   // A snapshot of version 3 ends with the simfile where there is one.
   kSimfile = 10,
+  // Version 4: the song set in the editor. A snapshot of version 4 ends with the song where
+  // there is one, after the simfile (one with an empty path where there is none).
+  kSong = 11,
 };
 
 // The lines a change puts in place of `erased` lines from position `at`.
@@ -97,6 +114,7 @@ void AppendMeasureRecord(std::string& out, const MeasureBuffer& measure);
 void AppendSaveFileRecord(std::string& out, std::string_view path);
 void AppendSavedRecord(std::string& out, std::string_view path);
 void AppendSimfileRecord(std::string& out, const JournalSimfile& simfile);
+void AppendSongRecord(std::string& out, const JournalSong& song);
 // `measure` is null when the change leaves the measure in progress as it was.
 void AppendChangeRecord(std::string& out, const LineSplice& lines, const MeasureBuffer* measure,
                         bool unsaved);

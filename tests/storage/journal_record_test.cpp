@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -56,6 +57,13 @@ const JournalSimfile kSimfile{"/songs/Song.ssc", 1, 4, "Heavy", "/songs/Song.vlk
 
 JournalState WithSimfile(JournalState state) {
   state.simfile = kSimfile;
+  return state;
+}
+
+const JournalSong kSong{"/songs/曲.ogg", 174.123456789012, -0.012345678901234};
+
+JournalState WithSong(JournalState state, JournalSong song = kSong) {
+  state.song = std::move(song);
   return state;
 }
 
@@ -165,6 +173,28 @@ TEST(JournalRecordTest, EveryKindOfChangeReplaysToTheStateItLeft) {
          AppendOpenRecord(out, "/charts/c.vlk", kOpened);
        },
        State(kOpened.chart_lines, kOpened.measure, "/charts/c.vlk", false)},
+      {"the song set in the editor, to every bit; the last one counts",
+       [](std::string& out) {
+         AppendSongRecord(out, {"", 120, 0});
+         AppendMeasureRecord(out, kArrows);
+         AppendSongRecord(out, kSong);
+       },
+       WithSong(State({}, kArrows, "", true))},
+      {"a snapshot with a song and no simfile, and one with both",
+       [](std::string& out) {
+         AppendSnapshotRecord(out, WithSong(State({"#001:4000"}, kArrows, "/s/a.vlk", true)));
+         AppendSnapshotRecord(
+             out, WithSimfile(WithSong(State({"#001:4000"}, kArrows, "/s/a.vlk", true))));
+       },
+       WithSimfile(WithSong(State({"#001:4000"}, kArrows, "/s/a.vlk", true)))},
+      {"an open forgets the song; \"new\" keeps it; a snapshot without one forgets it",
+       [](std::string& out) {
+         AppendSongRecord(out, kSong);
+         AppendOpenRecord(out, "/charts/c.txt", kOpened);
+         AppendSongRecord(out, {"", 99, 1});
+         AppendNewRecord(out);
+       },
+       WithSong(State({}, Measure(1, 1), "/charts/c.txt", false), {"", 99, 1})},
       {"an open forgets the simfile; a snapshot without one too",
        [](std::string& out) {
          AppendSimfileRecord(out, kSimfile);
@@ -199,6 +229,7 @@ History SomeHistory() {
       [](std::string& out) { AppendMeasureRecord(out, kArrows); },
       [](std::string& out) { AppendCommitRecord(out, "#001:14000000", Measure(2, 1)); },
       [](std::string& out) { AppendSaveFileRecord(out, "/charts/g.txt"); },
+      [](std::string& out) { AppendSongRecord(out, kSong); },
       [](std::string& out) {
         AppendMeasureRecord(out, Measure(2, 3, {{1, kUp}}));
       },
@@ -340,6 +371,11 @@ TEST(JournalRecordTest, ARecordThatMeansNothingIsDamage) {
          const ChartLines bad = {"#001:400"};
          AppendChangeRecord(out, {0, 0, bad}, nullptr, true);
        }},
+      {"a simfile without a path",
+       [](std::string& out) { AppendSimfileRecord(out, JournalSimfile{}); }},
+      {"a song with no BPM", [](std::string& out) { AppendSongRecord(out, {"", 0, 0}); }},
+      {"a song whose offset is no number",
+       [](std::string& out) { AppendSongRecord(out, {"", 120, std::nan("")}); }},
       {"three arrows beyond a hex digit",
        [](std::string& out) {
          AppendMeasureRecord(out, Measure(1, 1, {{2, 16}}));

@@ -15,7 +15,7 @@ inline std::string MeasureText(const MeasureBuffer& measure) {
   return out.str();
 }
 
-// Lines, measure in progress, cursor row, save file, simfile and the unsaved mark.
+// Lines, measure in progress, cursor row, save file, simfile, song and the unsaved mark.
 inline std::string StateText(const JournalState& state) {
   std::ostringstream out;
   for (const std::string& line : state.chart.chart_lines) out << line << "\n";
@@ -25,6 +25,10 @@ inline std::string StateText(const JournalState& state) {
     out << "\nsimfile [" << simfile->path << "] format " << int{simfile->format} << " chart "
         << simfile->chart << " [" << simfile->difficulty_name << "] beside [" << simfile->chart_file
         << "]";
+  }
+  if (const auto& song = state.song) {
+    out.precision(17);
+    out << "\nsong [" << song->music << "] bpm " << song->bpm << " offset " << song->offset;
   }
   return out.str();
 }
