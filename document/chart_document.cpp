@@ -84,6 +84,14 @@ void ChartDocument::Perform(EditorCommand command) {
 }
 
 void ChartDocument::Apply(ChartEdit edit) {
+  if (const auto* take_back = std::get_if<TakeBackEdit>(&edit)) {
+    // Backspace on an empty measure 1 of an empty chart takes nothing back and starts the same
+    // measure again: no change, at most the cursor goes back to row 1.
+    if (take_back->measure_no == 1 && take_back->steps == 0 && chart_.chart_lines.empty()) {
+      if (chart_.measure.cursor_row != kFirstRow) MoveCursor(kFirstRow);
+      return;
+    }
+  }
   if (auto* measure_edit = std::get_if<MeasureEdit>(&edit)) Prepare(*measure_edit);
   Forward(history_.Push(std::move(edit)));
 }

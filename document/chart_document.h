@@ -57,7 +57,7 @@ class ChartDocument {
   // Does what a key asked for (see CommandForKey).
   void Perform(EditorCommand command);
   // Applies a change, records it in the journal and keeps it for undo; what could be redone
-  // is dropped.
+  // is dropped. A Backspace that would take nothing back is no change and records nothing.
   void Apply(ChartEdit edit);
   // Undo shows the changed measure as it was before the change, redo as it was after; at the
   // start or the end of the history they do nothing.

@@ -91,6 +91,20 @@ TEST_F(DocumentJournalTest, EachCommandLeavesItsMarkOnTheUnsavedState) {
   }
 }
 
+// A key that changes nothing leaves no record and no change to undo: on an empty chart, with
+// the cursor on row 1, Backspace too.
+TEST_F(DocumentJournalTest, AKeyThatChangesNothingRecordsNothing) {
+  const auto journal_size = [&] { return TempFolder::Read(document_journal()->path()).size(); };
+  const std::size_t start = journal_size();
+  for (const Key key : {Key::kBackspace, Key::kUp, Key::kPageUp, Key::kHome, Key::kEnd,
+                        Key::kKeypad5, Key::kDelete}) {
+    Press(key);
+    Press(key, /*ctrl=*/true);
+  }
+  EXPECT_EQ(journal_size(), start);
+  EXPECT_EQ(document_.history().size(), 0u);
+}
+
 // Any sequence of keys and document commands, replayed from the file, gives the chart back.
 TEST_F(DocumentJournalTest, RandomWorkReplaysToTheChartAsItStands) {
   const std::vector<Key> keys = {

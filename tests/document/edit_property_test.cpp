@@ -117,6 +117,8 @@ class Model {
   }
   void Backspace() {
     if (shown != 0) return Show(0);
+    // Nothing to take back: no change.
+    if (chart.number == 1 && chart.lines.empty() && chart.steps == Steps{}) return;
     Change(0);
     if (chart.number == 1) {
       chart.lines.clear();
