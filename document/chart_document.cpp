@@ -285,18 +285,24 @@ void ChartDocument::Backward(TakeBackEdit& edit) {
   RecordChange({at, 0, std::span(lines).subspan(at)}, /*measure_changed=*/true);
 }
 
-void ChartDocument::Forward(AppendLineEdit&) {
+void ChartDocument::Forward(AppendLineEdit& edit) {
   ChartLines& lines = chart_.chart_lines;
   AddMeasureLine(chart_.measure, lines);
   index_.PushBack(lines.back());
-  RecordChange({lines.size() - 1, 0, std::span(&lines.back(), 1)}, /*measure_changed=*/false);
+  RecordChange({lines.size() - 1, 0, std::span(&lines.back(), 1)}, PutCursorBack(edit.cursor));
 }
 
-void ChartDocument::Backward(AppendLineEdit&) {
+void ChartDocument::Backward(AppendLineEdit& edit) {
   ChartLines& lines = chart_.chart_lines;
   lines.pop_back();
   index_.PopBack();
-  RecordChange({lines.size(), 1, {}}, /*measure_changed=*/false);
+  RecordChange({lines.size(), 1, {}}, PutCursorBack(edit.cursor));
+}
+
+bool ChartDocument::PutCursorBack(int row) {
+  if (chart_.measure.cursor_row == row) return false;
+  chart_.measure.cursor_row = row;
+  return true;
 }
 
 void ChartDocument::Swap(ReplaceEdit& edit) {
@@ -358,7 +364,7 @@ std::optional<ExportTarget> ChartDocument::export_target() const {
 }
 
 void ChartDocument::Save(SaveFileDialog& dialog) {
-  Apply(AppendLineEdit{});
+  Apply(AppendLineEdit{static_cast<std::int8_t>(chart_.measure.cursor_row)});
   const std::optional<std::string> path = dialog.Execute();
   if (!path) return;
   file_path_ = *path;

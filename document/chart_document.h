@@ -129,6 +129,8 @@ class ChartDocument {
   void Forward(AppendLineEdit& edit);
   void Backward(AppendLineEdit& edit);
   void Swap(ReplaceEdit& edit);
+  // Puts the measure in progress's cursor on that row; whether it moved.
+  bool PutCursorBack(int row);
   // A committed measure's first change notes whether its line exists and keeps its bytes
   // where encoding them again would not give them back.
   void Prepare(MeasureEdit& edit);

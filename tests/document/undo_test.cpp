@@ -158,6 +158,26 @@ TEST_F(UndoTest, UndoRightAfterASaveTakesTheAppendedLineBackAndTheChartIsUnsaved
   EXPECT_FALSE(document_.unsaved());
 }
 
+// The save's line is a change like any other: its undo and redo put the cursor back where it
+// was at the save, wherever it went since.
+TEST_F(UndoTest, UndoingTheSavesLineBringsTheCursorBackToWhereItWasAtTheSave) {
+  const std::string saved = temp_.PathOf("saved.txt");
+  testing::ScriptedSaveDialog dialog(saved);
+  PressKey(document_, Key::kKeypad8);  // cursor to row 3
+  document_.Save(dialog);
+  PressKey(document_, Key::kDown);
+  PressKey(document_, Key::kLetterZ, kCtrl);
+  EXPECT_EQ(chart_.measure.cursor_row, 3);
+  PressKey(document_, Key::kDown);
+  PressKey(document_, Key::kLetterY, kCtrl);
+  EXPECT_EQ(chart_.measure.cursor_row, 3);
+  Keys({Key::kDown, Key::kDown});
+  PressKey(document_, Key::kLetterZ, kCtrl);
+  PressKey(document_, Key::kKeypad4);
+  document_.Save(dialog);
+  EXPECT_EQ(TempFolder::Read(saved), "#001:41000000\r\n");
+}
+
 TEST_F(UndoTest, UndoingAnOpenOrNewBringsBackTheChartAndItsFile) {
   const std::string first = temp_.PathOf("first.txt");
   Keys({Key::kKeypad8, Key::kEnter});
