@@ -60,6 +60,26 @@ std::optional<ExportTarget> ExportTargetOf(const std::optional<JournalSimfile>& 
 
 }  // namespace
 
+ChartDocument::ChartDocument(Chart& chart) : chart_(chart) {
+  index_.Rebuild(chart_.chart_lines);
+  lines_hash_.Rebuild(chart_.chart_lines);
+  MarkSaved();
+}
+
+bool ChartDocument::unsaved() const {
+  return saved_ != CurrentContent();
+}
+
+ChartDocument::Content ChartDocument::CurrentContent() const {
+  return {.lines_hash = lines_hash_.value(),
+          .measure_no = chart_.measure.measure_no,
+          .steps = chart_.measure.steps};
+}
+
+void ChartDocument::MarkSaved() {
+  saved_ = CurrentContent();
+}
+
 bool ChartDocument::HoldsWork() const {
   return quillforge::HoldsWork(chart_);
 }
@@ -221,14 +241,17 @@ void ChartDocument::ReviseLine(std::int32_t measure_no, std::string line, bool i
     index_.Rebuild(lines);
   } else {
     at = *index_.Find(measure_no, lines);
+    lines_hash_.Leaving(lines, at, 1);
     lines[at] = std::move(line);
   }
+  lines_hash_.Entered(lines, at, 1);
   RecordChange({at, insert ? 0u : 1u, std::span(&lines[at], 1)}, /*measure_changed=*/false);
 }
 
 void ChartDocument::RemoveLine(std::int32_t measure_no) {
   ChartLines& lines = chart_.chart_lines;
   const std::size_t at = *index_.Find(measure_no, lines);
+  lines_hash_.Leaving(lines, at, 1);
   lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(at));
   index_.Rebuild(lines);
   RecordChange({at, 1, {}}, /*measure_changed=*/false);
@@ -237,15 +260,14 @@ void ChartDocument::RemoveLine(std::int32_t measure_no) {
 void ChartDocument::Forward(CommitEdit& edit) {
   ChartLines& lines = chart_.chart_lines;
   lines.push_back(LineOf(edit.measure_no, edit.steps));
-  index_.PushBack(lines.back());
+  LinePushed();
   SetMeasure(chart_.measure, NextMeasureNo(edit.measure_no), 0, kFirstRow);
   RecordChange({lines.size() - 1, 0, std::span(&lines.back(), 1)}, /*measure_changed=*/true);
 }
 
 void ChartDocument::Backward(CommitEdit& edit) {
   ChartLines& lines = chart_.chart_lines;
-  lines.pop_back();
-  index_.PopBack();
+  PopLine();
   SetMeasure(chart_.measure, edit.measure_no, edit.steps, edit.cursor_before);
   RecordChange({lines.size(), 1, {}}, /*measure_changed=*/true);
 }
@@ -257,6 +279,7 @@ void ChartDocument::Forward(TakeBackEdit& edit) {
   if (edit.measure_no == 1) {
     // Backspace on measure 1 empties the list: the lines move into the history.
     at = 0;
+    lines_hash_.Leaving(lines, 0, lines.size());
     *edit.taken = std::move(lines);
     lines.clear();
     index_.Rebuild(lines);
@@ -264,9 +287,7 @@ void ChartDocument::Forward(TakeBackEdit& edit) {
   } else {
     if (!lines.empty()) {
       at = lines.size() - 1;
-      edit.taken->push_back(std::move(lines.back()));
-      lines.pop_back();
-      index_.PopBack();
+      edit.taken->push_back(PopLine());
     }
     SetMeasure(chart_.measure, edit.measure_no - 1, 0, kFirstRow);
   }
@@ -280,6 +301,7 @@ void ChartDocument::Backward(TakeBackEdit& edit) {
     lines.push_back(std::move(line));
     index_.PushBack(lines.back());
   }
+  lines_hash_.Entered(lines, at, lines.size() - at);
   edit.taken.reset();
   SetMeasure(chart_.measure, edit.measure_no, edit.steps, edit.cursor_before);
   RecordChange({at, 0, std::span(lines).subspan(at)}, /*measure_changed=*/true);
@@ -288,15 +310,29 @@ void ChartDocument::Backward(TakeBackEdit& edit) {
 void ChartDocument::Forward(AppendLineEdit& edit) {
   ChartLines& lines = chart_.chart_lines;
   AddMeasureLine(chart_.measure, lines);
-  index_.PushBack(lines.back());
+  LinePushed();
   RecordChange({lines.size() - 1, 0, std::span(&lines.back(), 1)}, PutCursorBack(edit.cursor));
 }
 
 void ChartDocument::Backward(AppendLineEdit& edit) {
   ChartLines& lines = chart_.chart_lines;
+  PopLine();
+  RecordChange({lines.size(), 1, {}}, PutCursorBack(edit.cursor));
+}
+
+void ChartDocument::LinePushed() {
+  const ChartLines& lines = chart_.chart_lines;
+  index_.PushBack(lines.back());
+  lines_hash_.Entered(lines, lines.size() - 1, 1);
+}
+
+std::string ChartDocument::PopLine() {
+  ChartLines& lines = chart_.chart_lines;
+  lines_hash_.Leaving(lines, lines.size() - 1, 1);
+  std::string line = std::move(lines.back());
   lines.pop_back();
   index_.PopBack();
-  RecordChange({lines.size(), 1, {}}, PutCursorBack(edit.cursor));
+  return line;
 }
 
 bool ChartDocument::PutCursorBack(int row) {
@@ -314,6 +350,7 @@ void ChartDocument::Swap(ReplaceEdit& edit) {
   chart_.measure.about_mode = about_mode;
   other.measure.about_mode = false;
   index_.Rebuild(chart_.chart_lines);
+  lines_hash_.Rebuild(chart_.chart_lines);
   shown_.reset();
 }
 
@@ -335,7 +372,7 @@ void ChartDocument::ReplaceChart(ChartLines lines, const std::string& file) {
   other->file = file;
   ChartEdit& edit = history_.Push(ReplaceEdit{std::move(other)});
   Swap(std::get<ReplaceEdit>(edit));
-  history_.MarkClean();
+  MarkSaved();
   if (journal_) journal_->RecordOpen(file.empty() ? file : AbsolutePath(file), chart_);
 }
 
@@ -371,7 +408,7 @@ void ChartDocument::Save(SaveFileDialog& dialog) {
   if (journal_) journal_->RecordSaveFile(AbsolutePath(*path));
   AtomicFileWriter().WriteText(*path, ChartFileText(chart_.chart_lines));
   // Only a write that succeeded gets here.
-  history_.MarkClean();
+  MarkSaved();
   if (journal_) journal_->RecordSaved(AbsolutePath(*path));
 }
 
@@ -380,7 +417,7 @@ void ChartDocument::New() {
   other->file = file_path_;
   ChartEdit& edit = history_.Push(ReplaceEdit{std::move(other)});
   Swap(std::get<ReplaceEdit>(edit));
-  history_.MarkClean();
+  MarkSaved();
   if (journal_) journal_->RecordNew();
 }
 
@@ -406,8 +443,14 @@ void ChartDocument::Restore(const JournalState& state) {
   chart_.measure.about_mode = about_mode;
   file_path_ = state.save_file;
   export_target_ = ExportTargetOf(state.simfile);
-  history_.Reset(/*clean=*/!state.unsaved);
+  history_.Clear();
   index_.Rebuild(chart_.chart_lines);
+  lines_hash_.Rebuild(chart_.chart_lines);
+  if (state.unsaved) {
+    saved_.reset();
+  } else {
+    MarkSaved();
+  }
   shown_.reset();
   if (journal_) journal_->RecordSnapshot(state);
 }
