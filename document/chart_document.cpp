@@ -60,6 +60,26 @@ std::optional<ExportTarget> ExportTargetOf(const std::optional<JournalSimfile>& 
 
 }  // namespace
 
+ChartDocument::ChartDocument(Chart& chart) : chart_(chart) {
+  index_.Rebuild(chart_.chart_lines);
+  lines_hash_.Rebuild(chart_.chart_lines);
+  MarkSaved();
+}
+
+bool ChartDocument::unsaved() const {
+  return saved_ != CurrentContent();
+}
+
+ChartDocument::Content ChartDocument::CurrentContent() const {
+  return {.lines_hash = lines_hash_.value(),
+          .measure_no = chart_.measure.measure_no,
+          .steps = chart_.measure.steps};
+}
+
+void ChartDocument::MarkSaved() {
+  saved_ = CurrentContent();
+}
+
 bool ChartDocument::HoldsWork() const {
   return quillforge::HoldsWork(chart_);
 }
@@ -84,6 +104,14 @@ void ChartDocument::Perform(EditorCommand command) {
 }
 
 void ChartDocument::Apply(ChartEdit edit) {
+  if (const auto* take_back = std::get_if<TakeBackEdit>(&edit)) {
+    // Backspace on an empty measure 1 of an empty chart takes nothing back and starts the same
+    // measure again: no change, at most the cursor goes back to row 1.
+    if (take_back->measure_no == 1 && take_back->steps == 0 && chart_.chart_lines.empty()) {
+      if (chart_.measure.cursor_row != kFirstRow) MoveCursor(kFirstRow);
+      return;
+    }
+  }
   if (auto* measure_edit = std::get_if<MeasureEdit>(&edit)) Prepare(*measure_edit);
   Forward(history_.Push(std::move(edit)));
 }
@@ -213,14 +241,17 @@ void ChartDocument::ReviseLine(std::int32_t measure_no, std::string line, bool i
     index_.Rebuild(lines);
   } else {
     at = *index_.Find(measure_no, lines);
+    lines_hash_.Leaving(lines, at, 1);
     lines[at] = std::move(line);
   }
+  lines_hash_.Entered(lines, at, 1);
   RecordChange({at, insert ? 0u : 1u, std::span(&lines[at], 1)}, /*measure_changed=*/false);
 }
 
 void ChartDocument::RemoveLine(std::int32_t measure_no) {
   ChartLines& lines = chart_.chart_lines;
   const std::size_t at = *index_.Find(measure_no, lines);
+  lines_hash_.Leaving(lines, at, 1);
   lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(at));
   index_.Rebuild(lines);
   RecordChange({at, 1, {}}, /*measure_changed=*/false);
@@ -229,15 +260,14 @@ void ChartDocument::RemoveLine(std::int32_t measure_no) {
 void ChartDocument::Forward(CommitEdit& edit) {
   ChartLines& lines = chart_.chart_lines;
   lines.push_back(LineOf(edit.measure_no, edit.steps));
-  index_.PushBack(lines.back());
+  LinePushed();
   SetMeasure(chart_.measure, NextMeasureNo(edit.measure_no), 0, kFirstRow);
   RecordChange({lines.size() - 1, 0, std::span(&lines.back(), 1)}, /*measure_changed=*/true);
 }
 
 void ChartDocument::Backward(CommitEdit& edit) {
   ChartLines& lines = chart_.chart_lines;
-  lines.pop_back();
-  index_.PopBack();
+  PopLine();
   SetMeasure(chart_.measure, edit.measure_no, edit.steps, edit.cursor_before);
   RecordChange({lines.size(), 1, {}}, /*measure_changed=*/true);
 }
@@ -249,6 +279,7 @@ void ChartDocument::Forward(TakeBackEdit& edit) {
   if (edit.measure_no == 1) {
     // Backspace on measure 1 empties the list: the lines move into the history.
     at = 0;
+    lines_hash_.Leaving(lines, 0, lines.size());
     *edit.taken = std::move(lines);
     lines.clear();
     index_.Rebuild(lines);
@@ -256,9 +287,7 @@ void ChartDocument::Forward(TakeBackEdit& edit) {
   } else {
     if (!lines.empty()) {
       at = lines.size() - 1;
-      edit.taken->push_back(std::move(lines.back()));
-      lines.pop_back();
-      index_.PopBack();
+      edit.taken->push_back(PopLine());
     }
     SetMeasure(chart_.measure, edit.measure_no - 1, 0, kFirstRow);
   }
@@ -272,23 +301,44 @@ void ChartDocument::Backward(TakeBackEdit& edit) {
     lines.push_back(std::move(line));
     index_.PushBack(lines.back());
   }
+  lines_hash_.Entered(lines, at, lines.size() - at);
   edit.taken.reset();
   SetMeasure(chart_.measure, edit.measure_no, edit.steps, edit.cursor_before);
   RecordChange({at, 0, std::span(lines).subspan(at)}, /*measure_changed=*/true);
 }
 
-void ChartDocument::Forward(AppendLineEdit&) {
+void ChartDocument::Forward(AppendLineEdit& edit) {
   ChartLines& lines = chart_.chart_lines;
   AddMeasureLine(chart_.measure, lines);
-  index_.PushBack(lines.back());
-  RecordChange({lines.size() - 1, 0, std::span(&lines.back(), 1)}, /*measure_changed=*/false);
+  LinePushed();
+  RecordChange({lines.size() - 1, 0, std::span(&lines.back(), 1)}, PutCursorBack(edit.cursor));
 }
 
-void ChartDocument::Backward(AppendLineEdit&) {
+void ChartDocument::Backward(AppendLineEdit& edit) {
   ChartLines& lines = chart_.chart_lines;
+  PopLine();
+  RecordChange({lines.size(), 1, {}}, PutCursorBack(edit.cursor));
+}
+
+void ChartDocument::LinePushed() {
+  const ChartLines& lines = chart_.chart_lines;
+  index_.PushBack(lines.back());
+  lines_hash_.Entered(lines, lines.size() - 1, 1);
+}
+
+std::string ChartDocument::PopLine() {
+  ChartLines& lines = chart_.chart_lines;
+  lines_hash_.Leaving(lines, lines.size() - 1, 1);
+  std::string line = std::move(lines.back());
   lines.pop_back();
   index_.PopBack();
-  RecordChange({lines.size(), 1, {}}, /*measure_changed=*/false);
+  return line;
+}
+
+bool ChartDocument::PutCursorBack(int row) {
+  if (chart_.measure.cursor_row == row) return false;
+  chart_.measure.cursor_row = row;
+  return true;
 }
 
 void ChartDocument::Swap(ReplaceEdit& edit) {
@@ -300,6 +350,7 @@ void ChartDocument::Swap(ReplaceEdit& edit) {
   chart_.measure.about_mode = about_mode;
   other.measure.about_mode = false;
   index_.Rebuild(chart_.chart_lines);
+  lines_hash_.Rebuild(chart_.chart_lines);
   shown_.reset();
 }
 
@@ -321,7 +372,7 @@ void ChartDocument::ReplaceChart(ChartLines lines, const std::string& file) {
   other->file = file;
   ChartEdit& edit = history_.Push(ReplaceEdit{std::move(other)});
   Swap(std::get<ReplaceEdit>(edit));
-  history_.MarkClean();
+  MarkSaved();
   if (journal_) journal_->RecordOpen(file.empty() ? file : AbsolutePath(file), chart_);
 }
 
@@ -350,14 +401,14 @@ std::optional<ExportTarget> ChartDocument::export_target() const {
 }
 
 void ChartDocument::Save(SaveFileDialog& dialog) {
-  Apply(AppendLineEdit{});
+  Apply(AppendLineEdit{static_cast<std::int8_t>(chart_.measure.cursor_row)});
   const std::optional<std::string> path = dialog.Execute();
   if (!path) return;
   file_path_ = *path;
   if (journal_) journal_->RecordSaveFile(AbsolutePath(*path));
   AtomicFileWriter().WriteText(*path, ChartFileText(chart_.chart_lines));
   // Only a write that succeeded gets here.
-  history_.MarkClean();
+  MarkSaved();
   if (journal_) journal_->RecordSaved(AbsolutePath(*path));
 }
 
@@ -366,7 +417,7 @@ void ChartDocument::New() {
   other->file = file_path_;
   ChartEdit& edit = history_.Push(ReplaceEdit{std::move(other)});
   Swap(std::get<ReplaceEdit>(edit));
-  history_.MarkClean();
+  MarkSaved();
   if (journal_) journal_->RecordNew();
 }
 
@@ -392,8 +443,14 @@ void ChartDocument::Restore(const JournalState& state) {
   chart_.measure.about_mode = about_mode;
   file_path_ = state.save_file;
   export_target_ = ExportTargetOf(state.simfile);
-  history_.Reset(/*clean=*/!state.unsaved);
+  history_.Clear();
   index_.Rebuild(chart_.chart_lines);
+  lines_hash_.Rebuild(chart_.chart_lines);
+  if (state.unsaved) {
+    saved_.reset();
+  } else {
+    MarkSaved();
+  }
   shown_.reset();
   if (journal_) journal_->RecordSnapshot(state);
 }

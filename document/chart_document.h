@@ -3,6 +3,7 @@
 // it, and the journal that keeps unsaved work safe.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -11,6 +12,7 @@
 #include "document/chart_export.h"
 #include "document/chart_import.h"
 #include "document/edit_history.h"
+#include "document/lines_hash.h"
 #include "formats/simfile_format.h"
 #include "formats/song_settings.h"
 #include "model/chart.h"
@@ -36,7 +38,8 @@ struct ExportTarget {
 
 class ChartDocument {
  public:
-  explicit ChartDocument(Chart& chart) : chart_(chart) { index_.Rebuild(chart_.chart_lines); }
+  // The chart as it stands counts as made new: it is clean.
+  explicit ChartDocument(Chart& chart);
 
   const Chart& chart() const { return chart_; }
   // The file last opened or saved, as the file system names it; empty before either.
@@ -46,8 +49,9 @@ class ChartDocument {
   // it) decoded from its last line, empty when its number has none.
   const MeasureBuffer& shown_measure() const { return shown_ ? *shown_ : chart_.measure; }
   bool ShowsCommittedMeasure() const { return shown_.has_value(); }
-  // Whether the chart differs from what was last saved, opened or made new.
-  bool unsaved() const { return history_.unsaved(); }
+  // Whether the chart (its lines, the measure in progress's steps and number; not the cursor)
+  // differs from what was last saved, opened or made new, however it got there.
+  bool unsaved() const;
   const EditHistory& history() const { return history_; }
 
   // Whether replacing the chart would lose anything: a committed line, or an arrow in the
@@ -57,7 +61,7 @@ class ChartDocument {
   // Does what a key asked for (see CommandForKey).
   void Perform(EditorCommand command);
   // Applies a change, records it in the journal and keeps it for undo; what could be redone
-  // is dropped.
+  // is dropped. A Backspace that would take nothing back is no change and records nothing.
   void Apply(ChartEdit edit);
   // Undo shows the changed measure as it was before the change, redo as it was after; at the
   // start or the end of the history they do nothing.
@@ -129,15 +133,32 @@ class ChartDocument {
   void Forward(AppendLineEdit& edit);
   void Backward(AppendLineEdit& edit);
   void Swap(ReplaceEdit& edit);
+  // Puts the measure in progress's cursor on that row; whether it moved.
+  bool PutCursorBack(int row);
   // A committed measure's first change notes whether its line exists and keeps its bytes
   // where encoding them again would not give them back.
   void Prepare(MeasureEdit& edit);
+  // A line pushed onto the chart's lines, and the last line taken off them; the index and the
+  // hash follow.
+  void LinePushed();
+  std::string PopLine();
   // Puts this line in place of the measure's last line, or inserts it where none is.
   void ReviseLine(std::int32_t measure_no, std::string line, bool insert);
   void RemoveLine(std::int32_t measure_no);
+  // What the chart holds now counts as saved.
+  void MarkSaved();
   void RecordChange(const LineSplice& lines, bool measure_changed);
   void RecordWholeChart();
   void ShowAfterStep(const ChartEdit& edit, bool undone);
+
+  // What unsaved() compares: the chart's lines by their hash, the measure in progress as it is.
+  struct Content {
+    std::uint64_t lines_hash = 0;
+    std::int32_t measure_no = 1;
+    std::array<StepMask, kRowsPerMeasure> steps{};
+    bool operator==(const Content&) const = default;
+  };
+  Content CurrentContent() const;
 
   Chart& chart_;
   std::string file_path_;
@@ -145,6 +166,9 @@ class ChartDocument {
   std::unique_ptr<ChartJournal> journal_;
   EditHistory history_;
   LineIndex index_;
+  LinesHash lines_hash_;
+  // The content at the last save, open or "new"; nothing while that is unknown (restored work).
+  std::optional<Content> saved_;
   std::optional<MeasureBuffer> shown_;
 };
 

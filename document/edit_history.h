@@ -1,10 +1,8 @@
-// The changes made to one chart, in order, for undo and redo, and where the chart last matched
-// its file.
+// The changes made to one chart, in order, for undo and redo.
 #pragma once
 
 #include <cstddef>
 #include <deque>
-#include <optional>
 
 #include "model/chart_edit.h"
 
@@ -17,7 +15,6 @@ class EditHistory {
  public:
   // Keeps a change just made; what could be redone is dropped.
   ChartEdit& Push(ChartEdit edit) {
-    if (clean_ && *clean_ > position_) clean_.reset();
     edits_.resize(position_);
     edits_.push_back(std::move(edit));
     ++position_;
@@ -28,22 +25,17 @@ class EditHistory {
   // The change to redo, the position already after it; nothing at the end.
   ChartEdit* StepForward() { return position_ == edits_.size() ? nullptr : &edits_[position_++]; }
 
-  // The chart now is what its file holds (a save, an open or "new").
-  void MarkClean() { clean_ = position_; }
-  // Forgets every change; `clean` says whether the chart now matches its file.
-  void Reset(bool clean) {
+  // Forgets every change.
+  void Clear() {
     edits_.clear();
     position_ = 0;
-    clean_ = clean ? std::optional<std::size_t>(0) : std::nullopt;
   }
-  bool unsaved() const { return clean_ != position_; }
   std::size_t size() const { return edits_.size(); }
 
  private:
   // A deque grows block by block, never to twice what it holds, and keeps references valid.
   std::deque<ChartEdit> edits_;
   std::size_t position_ = 0;
-  std::optional<std::size_t> clean_ = 0;
 };
 
 }  // namespace quillforge

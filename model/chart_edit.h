@@ -69,7 +69,10 @@ struct TakeBackEdit {
 };
 
 // The line a save appends before its dialog: the measure in progress as it stands.
-struct AppendLineEdit {};
+struct AppendLineEdit {
+  // The measure in progress's cursor at the save, where undo and redo put it back.
+  std::int8_t cursor = kFirstRow;
+};
 
 // What an open, "new" or an import replaces, or what an undo of it brings back: the whole chart
 // with its remembered file. Applying the edit swaps it with the document's, so the replaced

@@ -81,13 +81,114 @@ TEST_F(DocumentJournalTest, EachCommandLeavesItsMarkOnTheUnsavedState) {
       {"open", [&](DocumentJournalTest& t) { t.document_.Open(saved); }, false},
       {"an arrow in the opened chart", [](DocumentJournalTest& t) { t.Press(Key::kKeypad4); },
        true},
-      {"Ctrl+Delete", [](DocumentJournalTest& t) { t.Press(Key::kDelete, true); }, true},
+      {"Ctrl+Delete, which gives the opened chart back",
+       [](DocumentJournalTest& t) { t.Press(Key::kDelete, true); }, false},
       {"new", [](DocumentJournalTest& t) { t.document_.New(); }, false},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.name);
     step.run(*this);
     EXPECT_EQ(StateText(Replayed()), StateText(Expected(step.unsaved)));
+  }
+}
+
+// A key that changes nothing leaves no record and no change to undo: on an empty chart, with
+// the cursor on row 1, Backspace too.
+TEST_F(DocumentJournalTest, AKeyThatChangesNothingRecordsNothing) {
+  const auto journal_size = [&] { return TempFolder::Read(document_journal()->path()).size(); };
+  const std::size_t start = journal_size();
+  for (const Key key : {Key::kBackspace, Key::kUp, Key::kPageUp, Key::kHome, Key::kEnd,
+                        Key::kKeypad5, Key::kDelete}) {
+    Press(key);
+    Press(key, /*ctrl=*/true);
+  }
+  EXPECT_EQ(journal_size(), start);
+  EXPECT_EQ(document_.history().size(), 0u);
+}
+
+// The chart is unsaved exactly when it differs from the last save, open or "new", however it
+// got there. The journal's mark follows, and with it whether the next start offers the work back
+// and whether the journal goes when the editor ends.
+TEST(DocumentUnsavedTest, TheChartIsUnsavedExactlyWhenItDiffersFromTheLastSave) {
+  TempFolder temp;
+  const std::string hand_made = temp.PathOf("hand-made.txt");
+  TempFolder::Write(hand_made, "#002:4000\r\n#001:4000\r\n#003:0000\r\n");
+  const auto keys = [](ChartDocument& document, std::initializer_list<Key> keys) {
+    for (const Key key : keys) testing::PressKey(document, key);
+  };
+  const auto undo = [](ChartDocument& document) {
+    testing::PressKey(document, Key::kLetterZ, {.ctrl = true});
+  };
+  const auto save = [&](ChartDocument& document) {
+    testing::ScriptedSaveDialog dialog(temp.PathOf("saved.txt"));
+    document.Save(dialog);
+  };
+  const struct {
+    const char* name;
+    std::function<void(ChartDocument&)> work;
+    bool unsaved;
+  } rows[] = {
+      {"Enter and Backspace after a save give the saved chart back",
+       [&](ChartDocument& d) {
+         keys(d, {Key::kKeypad8, Key::kEnter});
+         save(d);
+         keys(d, {Key::kEnter, Key::kBackspace});
+       },
+       false},
+      {"undone back to the save",
+       [&](ChartDocument& d) {
+         keys(d, {Key::kKeypad8});
+         save(d);
+         keys(d, {Key::kKeypad2});
+         undo(d);
+       },
+       false},
+      {"an arrow put and taken away again by hand",
+       [&](ChartDocument& d) {
+         save(d);
+         keys(d, {Key::kKeypad8, Key::kUp, Key::kKeypad5});
+       },
+       false},
+      {"undone back to an earlier save",
+       [&](ChartDocument& d) {
+         keys(d, {Key::kKeypad8});
+         save(d);
+         keys(d, {Key::kKeypad2});
+         save(d);
+         undo(d);
+         undo(d);
+       },
+       true},
+      {"another arrow after the save",
+       [&](ChartDocument& d) {
+         save(d);
+         keys(d, {Key::kKeypad8, Key::kUp, Key::kKeypad2});
+       },
+       true},
+      {"the opened lines typed again in another order",
+       [&](ChartDocument& d) {
+         d.Open(hand_made);
+         keys(d, {Key::kBackspace, Key::kBackspace, Key::kKeypad8, Key::kEnter, Key::kKeypad8,
+                  Key::kEnter});
+       },
+       true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::string journal;
+    {
+      Chart chart;
+      ChartDocument document(chart);
+      document.AttachJournal(ChartJournal::Create(temp.PathOf("state"), document.CurrentState()));
+      row.work(document);
+      EXPECT_EQ(document.unsaved(), row.unsaved);
+      journal = document.journal()->path();
+      const JournalState replayed = ReadJournal(TempFolder::Read(journal), journal).state;
+      EXPECT_EQ(replayed.unsaved, row.unsaved);
+      // What the next start would offer back, were the editor killed now.
+      EXPECT_EQ(replayed.HoldsUnsavedWork(), row.unsaved);
+    }
+    EXPECT_EQ(std::filesystem::exists(journal), row.unsaved);
   }
 }
 

@@ -1,5 +1,6 @@
 // Random key sequences against a small reference model of the chart: the lines, the measure in
-// progress's steps and number, the measure on show, and a stack of whole states for undo. After
+// progress's steps and number, the measure on show, a stack of whole states for undo, and the
+// chart last saved, opened or made new, which the chart is unsaved while it differs from. After
 // every key the document, and the journal replayed, hold the model's chart; undoing everything
 // gives the start and redoing everything the end.
 #include <gtest/gtest.h>
@@ -34,7 +35,6 @@ struct ModelChart {
   ChartLines lines;
   Steps steps{};
   std::int32_t number = 1;
-  int id = 0;  // which state this is: equal ids, equal charts
   bool operator==(const ModelChart& other) const {
     return lines == other.lines && steps == other.steps && number == other.number;
   }
@@ -44,8 +44,7 @@ class Model {
  public:
   ModelChart chart;
   std::int32_t shown = 0;  // 0: the measure in progress
-  int clean_id = 0;
-  int next_id = 1;
+  ModelChart clean;
   struct Entry {
     ModelChart chart;
     std::int32_t changed;  // the measure the change was made on; 0 for the measure in progress
@@ -68,7 +67,6 @@ class Model {
   void Change(std::int32_t changed) {
     undo.push_back({chart, changed});
     redo.clear();
-    chart.id = next_id++;
   }
   void SetShownSteps(const Steps& steps) {
     if (steps == ShownSteps()) return;
@@ -117,6 +115,8 @@ class Model {
   }
   void Backspace() {
     if (shown != 0) return Show(0);
+    // Nothing to take back: no change.
+    if (chart.number == 1 && chart.lines.empty() && chart.steps == Steps{}) return;
     Change(0);
     if (chart.number == 1) {
       chart.lines.clear();
@@ -142,7 +142,7 @@ class Model {
       chart.lines.pop_back();
     }
     shown = 0;
-    clean_id = chart.id;
+    clean = chart;
   }
   void Undo() {
     if (undo.empty()) return;
@@ -160,7 +160,7 @@ class Model {
     redo.pop_back();
     Show(shown);
   }
-  bool unsaved() const { return chart.id != clean_id; }
+  bool unsaved() const { return !(chart == clean); }
 };
 
 void ExpectSame(ChartDocument& document_, const Model& model, const char* what) {
@@ -215,7 +215,7 @@ TEST(EditProperty, RandomKeysMatchTheModelAndUndoAndRedoWalkTheWholeWay) {
         if (!cancel) before_last_save = model.chart;
         model.Save();
         if (!cancel) {
-          model.clean_id = model.chart.id;
+          model.clean = model.chart;
           ASSERT_EQ(testing::TempFolder::Read(path), ChartFileText(model.chart.lines));
           last_saved = path;
         }

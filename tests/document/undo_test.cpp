@@ -98,6 +98,24 @@ TEST_F(UndoTest, BackspaceOnMeasureOneTakesEveryLineAndUndoBringsThemBack) {
   EXPECT_TRUE(document_.unsaved());
 }
 
+// On an empty measure 1 of an empty chart Backspace takes nothing back: no change, so Ctrl+Z
+// undoes the change before it (here the first Backspace, which brings the arrow back).
+TEST_F(UndoTest, ABackspaceWithNothingToTakeBackIsNoChange) {
+  const std::string saved = temp_.PathOf("saved.txt");
+  Keys({Key::kKeypad8, Key::kBackspace});
+  const std::size_t changes = document_.history().size();
+  PressKey(document_, Key::kBackspace);
+  EXPECT_EQ(document_.history().size(), changes);
+  // Away from row 1 it only moves the cursor back there, as a new measure starts.
+  Keys({Key::kDown, Key::kBackspace});
+  EXPECT_EQ(document_.history().size(), changes);
+  EXPECT_EQ(chart_.measure.cursor_row, kFirstRow);
+  PressKey(document_, Key::kLetterZ, kCtrl);
+  testing::ScriptedSaveDialog dialog(saved);
+  document_.Save(dialog);
+  EXPECT_EQ(TempFolder::Read(saved), "#001:4000\r\n");
+}
+
 TEST_F(UndoTest, UndoShowsTheChangedMeasureWithTheCursorBeforeAndRedoAfter) {
   Keys({Key::kKeypad4, Key::kEnter, Key::kDown, Key::kDown, Key::kKeypad8});  // #002 row 5
   Keys({Key::kHome, Key::kDown, Key::kKeypad6, Key::kEnd});                   // #001 row 3
@@ -138,6 +156,26 @@ TEST_F(UndoTest, UndoRightAfterASaveTakesTheAppendedLineBackAndTheChartIsUnsaved
   EXPECT_TRUE(document_.unsaved());
   PressKey(document_, Key::kLetterZ, kCtrl);
   EXPECT_FALSE(document_.unsaved());
+}
+
+// The save's line is a change like any other: its undo and redo put the cursor back where it
+// was at the save, wherever it went since.
+TEST_F(UndoTest, UndoingTheSavesLineBringsTheCursorBackToWhereItWasAtTheSave) {
+  const std::string saved = temp_.PathOf("saved.txt");
+  testing::ScriptedSaveDialog dialog(saved);
+  PressKey(document_, Key::kKeypad8);  // cursor to row 3
+  document_.Save(dialog);
+  PressKey(document_, Key::kDown);
+  PressKey(document_, Key::kLetterZ, kCtrl);
+  EXPECT_EQ(chart_.measure.cursor_row, 3);
+  PressKey(document_, Key::kDown);
+  PressKey(document_, Key::kLetterY, kCtrl);
+  EXPECT_EQ(chart_.measure.cursor_row, 3);
+  Keys({Key::kDown, Key::kDown});
+  PressKey(document_, Key::kLetterZ, kCtrl);
+  PressKey(document_, Key::kKeypad4);
+  document_.Save(dialog);
+  EXPECT_EQ(TempFolder::Read(saved), "#001:41000000\r\n");
 }
 
 TEST_F(UndoTest, UndoingAnOpenOrNewBringsBackTheChartAndItsFile) {
