@@ -18,12 +18,10 @@ namespace quillforge {
 
 PreviewSong SongOfChart(const std::string& chart_path) {
   SettingsSongStore store;
-  SongKeeper keeper(store);
+  const SongRead read = ReadChartSong(chart_path, &store);
   // The window shows a refused simfile and plays on; asked for one file, the command fails.
-  if (const std::optional<std::string> fault = keeper.ChartOpened(chart_path)) {
-    throw SimfileError(*fault);
-  }
-  const ChartSong& song = keeper.song();
+  if (read.fault) throw SimfileError(*read.fault);
+  const ChartSong& song = read.song;
   PreviewSong preview{song.values.music, {}};
   preview.timing.offset = song.values.offset;
   preview.timing.bpms = {TempoChange{0, song.values.bpm}};

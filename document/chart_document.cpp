@@ -58,9 +58,29 @@ std::optional<ExportTarget> ExportTargetOf(const std::optional<JournalSimfile>& 
   return std::nullopt;
 }
 
+JournalSong JournalSongOf(const SongValues& values) {
+  return {values.music, values.bpm, values.offset};
+}
+
 }  // namespace
 
-ChartDocument::ChartDocument(Chart& chart) : chart_(chart) {
+// What a replacement keeps beside the chart's lines and measure.
+struct DocumentHoldings {
+  ChartLines chart_lines;
+  MeasureBuffer measure;
+  std::string file;
+  std::optional<ExportTarget> export_target;
+  ChartSong song;
+};
+
+// The song's values before or after a song change.
+struct SongChange {
+  SongValues values;
+};
+
+ChartDocument::~ChartDocument() = default;
+
+ChartDocument::ChartDocument(Chart& chart, SongStore* songs) : chart_(chart), songs_(songs) {
   index_.Rebuild(chart_.chart_lines);
   lines_hash_.Rebuild(chart_.chart_lines);
   MarkSaved();
@@ -131,6 +151,7 @@ void ChartDocument::Redo() {
 }
 
 void ChartDocument::ShowAfterStep(const ChartEdit& edit, bool undone) {
+  chart_touched_ = true;
   shown_.reset();
   if (const auto* step = std::get_if<MeasureEdit>(&edit)) {
     MeasureBuffer& measure = step->committed ? shown_.emplace() : chart_.measure;
@@ -144,6 +165,7 @@ void ChartDocument::ShowAfterStep(const ChartEdit& edit, bool undone) {
 }
 
 void ChartDocument::Show(std::int32_t measure_no) {
+  chart_touched_ = true;
   if (measure_no >= chart_.measure.measure_no || measure_no < 1) {
     shown_.reset();
     return;
@@ -157,6 +179,7 @@ void ChartDocument::Show(std::int32_t measure_no) {
 }
 
 void ChartDocument::MoveCursor(int row) {
+  chart_touched_ = true;
   if (shown_) {
     shown_->cursor_row = row;
     return;
@@ -169,9 +192,12 @@ void ChartDocument::MoveCursor(int row) {
 void ChartDocument::Forward(ChartEdit& edit) {
   std::visit(
       [this](auto& value) {
-        if constexpr (std::is_same_v<std::decay_t<decltype(value)>, ReplaceEdit>) {
+        using T = std::decay_t<decltype(value)>;
+        if constexpr (std::is_same_v<T, ReplaceEdit>) {
           Swap(value);
           RecordWholeChart();
+        } else if constexpr (std::is_same_v<T, SongEdit>) {
+          Swap(value);
         } else {
           Forward(value);
         }
@@ -182,9 +208,12 @@ void ChartDocument::Forward(ChartEdit& edit) {
 void ChartDocument::Backward(ChartEdit& edit) {
   std::visit(
       [this](auto& value) {
-        if constexpr (std::is_same_v<std::decay_t<decltype(value)>, ReplaceEdit>) {
+        using T = std::decay_t<decltype(value)>;
+        if constexpr (std::is_same_v<T, ReplaceEdit>) {
           Swap(value);
           RecordWholeChart();
+        } else if constexpr (std::is_same_v<T, SongEdit>) {
+          Swap(value);
         } else {
           Backward(value);
         }
@@ -342,19 +371,59 @@ bool ChartDocument::PutCursorBack(int row) {
 }
 
 void ChartDocument::Swap(ReplaceEdit& edit) {
-  ReplacedChart& other = *edit.other;
+  DocumentHoldings& other = *edit.other;
   const bool about_mode = chart_.measure.about_mode;
   std::swap(chart_.chart_lines, other.chart_lines);
   std::swap(chart_.measure, other.measure);
   std::swap(file_path_, other.file);
+  std::swap(export_target_, other.export_target);
+  std::swap(song_, other.song);
   chart_.measure.about_mode = about_mode;
   other.measure.about_mode = false;
   index_.Rebuild(chart_.chart_lines);
   lines_hash_.Rebuild(chart_.chart_lines);
   shown_.reset();
+  chart_touched_ = true;
+}
+
+void ChartDocument::Swap(SongEdit& edit) {
+  std::swap(song_.values, edit.other->values);
+  KeepSongValues();
+}
+
+void ChartDocument::KeepSongValues() {
+  const std::string key = SongKey(file_path_);
+  if (songs_ != nullptr && !key.empty()) songs_->Keep(key, song_.values);
+  if (journal_) journal_->RecordSong(JournalSongOf(song_.values));
+}
+
+void ChartDocument::ReadSong() {
+  SongRead read = ReadChartSong(file_path_, songs_);
+  song_ = std::move(read.song);
+  if (read.fault) errors_.push_back(std::move(*read.fault));
+}
+
+HeldBy<DocumentHoldings> ChartDocument::NewHoldings() {
+  return HeldBy<DocumentHoldings>(new DocumentHoldings, [](DocumentHoldings* held) {
+    delete held;
+  });
+}
+
+void ChartDocument::SetSongValues(const SongValues& values) {
+  if (values == song_.values) return;
+  auto change = HeldBy<SongChange>(new SongChange{values}, [](SongChange* held) { delete held; });
+  Apply(SongEdit{std::move(change)});
+}
+
+void ChartDocument::SongExported(const std::string& path) {
+  const std::string key = SongKey(file_path_);
+  if (key.empty() || SimfileBeside(key) != SongKey(path)) return;
+  if (songs_ != nullptr) songs_->Forget(key);
+  ReadSong();
 }
 
 void ChartDocument::RecordChange(const LineSplice& lines, bool measure_changed) {
+  chart_touched_ = true;
   if (journal_)
     journal_->RecordChange(lines, measure_changed ? &chart_.measure : nullptr, unsaved());
 }
@@ -363,62 +432,100 @@ void ChartDocument::RecordWholeChart() {
   if (journal_) journal_->RecordSnapshot(CurrentState());
 }
 
-void ChartDocument::ReplaceChart(ChartLines lines, const std::string& file) {
+void ChartDocument::Replace(ChartLines lines, const std::string& file,
+                            std::optional<ExportTarget> target) {
   Chart loaded;
   loaded.LoadChart(std::move(lines));
-  auto other = std::make_unique<ReplacedChart>();
+  HeldBy<DocumentHoldings> other = NewHoldings();
   other->chart_lines = std::move(loaded.chart_lines);
   other->measure = loaded.measure;
   other->file = file;
+  other->export_target = std::move(target);
   ChartEdit& edit = history_.Push(ReplaceEdit{std::move(other)});
   Swap(std::get<ReplaceEdit>(edit));
   MarkSaved();
-  if (journal_) journal_->RecordOpen(file.empty() ? file : AbsolutePath(file), chart_);
+  // The song of the chart now on screen; an undo brings back the one it replaced.
+  ReadSong();
+  RecordWholeChart();
+}
+
+void ChartDocument::ReplaceChart(ChartLines lines, const std::string& file) {
+  Replace(std::move(lines), file, std::nullopt);
 }
 
 void ChartDocument::Open(const std::string& path) {
   ReplaceChart(ReadChartFile(path), path);
-  export_target_.reset();
 }
 
 void ChartDocument::TakeImport(const SimfileForImport& source, std::size_t choice,
                                ChartLines lines) {
   const ChartChoice& chosen = source.listing.choices.at(choice);
-  ReplaceChart(std::move(lines), ImportedChartFile(source.path));
-  export_target_ = ExportTarget{.path = source.path,
-                                .format = source.listing.format,
-                                .chart = chosen.chart,
-                                .difficulty_name = chosen.difficulty,
-                                .difficulty = DifficultyFromAnyName(chosen.difficulty),
-                                .chart_file = file_path_};
-  if (journal_) journal_->RecordSimfile(*JournalSimfileOf(export_target_));
+  const std::string file = ImportedChartFile(source.path);
+  Replace(std::move(lines), file,
+          ExportTarget{.path = source.path,
+                       .format = source.listing.format,
+                       .chart = chosen.chart,
+                       .difficulty_name = chosen.difficulty,
+                       .difficulty = DifficultyFromAnyName(chosen.difficulty),
+                       .chart_file = file});
 }
 
 std::optional<ExportTarget> ChartDocument::export_target() const {
-  // An undo of the import brings back the file before it, and with it no simfile.
+  // Saved under another name, the chart is no longer the simfile's.
   if (export_target_ && export_target_->chart_file == file_path_) return export_target_;
   return std::nullopt;
 }
 
-void ChartDocument::Save(SaveFileDialog& dialog) {
+void ChartDocument::AppendLineForSave() {
   Apply(AppendLineEdit{static_cast<std::int8_t>(chart_.measure.cursor_row)});
-  const std::optional<std::string> path = dialog.Execute();
-  if (!path) return;
-  file_path_ = *path;
-  if (journal_) journal_->RecordSaveFile(AbsolutePath(*path));
-  AtomicFileWriter().WriteText(*path, ChartFileText(chart_.chart_lines));
+}
+
+void ChartDocument::Save(const std::string& path) {
+  const std::string old_key = SongKey(file_path_);
+  file_path_ = path;
+  if (journal_) journal_->RecordSaveFile(AbsolutePath(path));
+  AtomicFileWriter().WriteText(path, ChartFileText(chart_.chart_lines));
   // Only a write that succeeded gets here.
   MarkSaved();
-  if (journal_) journal_->RecordSaved(AbsolutePath(*path));
+  if (journal_) journal_->RecordSaved(AbsolutePath(path));
+  if (SongKey(path) == old_key) return;
+  // A new name keeps the song that plays; a refused simfile under the new name is said when the
+  // chart is next opened.
+  const SongValues playing = song_.values;
+  song_ = ReadChartSong(path, songs_).song;
+  if (song_.values != playing) {
+    song_.values = playing;
+    KeepSongValues();
+  }
 }
 
 void ChartDocument::New() {
-  auto other = std::make_unique<ReplacedChart>();
+  HeldBy<DocumentHoldings> other = NewHoldings();
   other->file = file_path_;
+  other->song = song_;
   ChartEdit& edit = history_.Push(ReplaceEdit{std::move(other)});
   Swap(std::get<ReplaceEdit>(edit));
   MarkSaved();
-  if (journal_) journal_->RecordNew();
+  RecordWholeChart();
+}
+
+DocumentChanges ChartDocument::TakeChanges() {
+  DocumentChanges changes;
+  const std::optional<ExportTarget> target = export_target();
+  const bool is_unsaved = unsaved();
+  changes.chart = std::exchange(chart_touched_, false);
+  changes.file = reported_.file != file_path_;
+  changes.song = reported_.song != song_;
+  changes.export_target = reported_.export_target != target;
+  changes.unsaved = reported_.unsaved != is_unsaved;
+  reported_ = {file_path_, song_, target, is_unsaved};
+  changes.errors = std::exchange(errors_, {});
+  changes.journal_failure = TakeJournalFailure();
+  return changes;
+}
+
+std::optional<std::string> ChartDocument::TakeJournalFailure() {
+  return journal_ ? journal_->TakeFailure() : std::nullopt;
 }
 
 void ChartDocument::AttachJournal(std::unique_ptr<ChartJournal> journal) {
@@ -432,6 +539,7 @@ JournalState ChartDocument::CurrentState() const {
   state.chart.measure.about_mode = false;
   state.save_file = file_path_.empty() ? std::string() : AbsolutePath(file_path_);
   state.simfile = JournalSimfileOf(export_target_);
+  state.song = JournalSongOf(song_.values);
   state.unsaved = unsaved();
   return state;
 }
@@ -443,6 +551,9 @@ void ChartDocument::Restore(const JournalState& state) {
   chart_.measure.about_mode = about_mode;
   file_path_ = state.save_file;
   export_target_ = ExportTargetOf(state.simfile);
+  ReadSong();
+  if (state.song) song_.values = {state.song->music, state.song->bpm, state.song->offset};
+  chart_touched_ = true;
   history_.Clear();
   index_.Rebuild(chart_.chart_lines);
   lines_hash_.Rebuild(chart_.chart_lines);
@@ -453,10 +564,6 @@ void ChartDocument::Restore(const JournalState& state) {
   }
   shown_.reset();
   if (journal_) journal_->RecordSnapshot(state);
-}
-
-std::optional<std::string> ChartDocument::TakeJournalFailure() {
-  return journal_ ? journal_->TakeFailure() : std::nullopt;
 }
 
 void ChartDocument::Export(const std::string& path, SimfileFormat format,

@@ -8,10 +8,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "document/chart_export.h"
 #include "document/chart_import.h"
+#include "document/chart_song.h"
 #include "document/edit_history.h"
+#include "document/export_flow.h"
 #include "document/lines_hash.h"
 #include "formats/simfile_format.h"
 #include "formats/song_settings.h"
@@ -34,16 +37,52 @@ struct ExportTarget {
   std::optional<Difficulty> difficulty;
   // The chart file the import proposed beside it.
   std::string chart_file;
+
+  bool operator==(const ExportTarget&) const = default;
+};
+
+// What changed since the window last asked, so that it reacts in one place.
+struct DocumentChanges {
+  bool chart = false;  // the lines, the measure in progress, the measure on show or its cursor
+  bool file = false;   // the remembered file, which the save dialog proposes
+  bool song = false;
+  bool export_target = false;
+  bool unsaved = false;  // whether the chart is unsaved
+  // For the error box: the song's simfile was refused when the song was read.
+  std::vector<std::string> errors;
+  // For the notice that takes no key: the journal stopped working.
+  std::optional<std::string> journal_failure;
 };
 
 class ChartDocument {
  public:
-  // The chart as it stands counts as made new: it is clean.
-  explicit ChartDocument(Chart& chart);
+  // The chart as it stands counts as made new: it is clean. The song form's values of saved
+  // charts are kept in `songs` (none: nowhere) ahead of their simfiles.
+  explicit ChartDocument(Chart& chart, SongStore* songs = nullptr);
+  ~ChartDocument();
+  ChartDocument(const ChartDocument&) = delete;
+  ChartDocument& operator=(const ChartDocument&) = delete;
 
   const Chart& chart() const { return chart_; }
-  // The file last opened or saved, as the file system names it; empty before either.
+  // The file last opened or saved, as the file system names it; empty before either. The save
+  // dialog proposes it.
   const std::string& file_path() const { return file_path_; }
+  // The song the chart plays with: read from its simfile and the settings when the chart is
+  // opened, set by the song form (a change like any other), carried along by saves and exports.
+  const ChartSong& song() const { return song_; }
+  // The song form's OK: one change, undone and redone like the others; nothing when the values
+  // are the song's already.
+  void SetSongValues(const SongValues& values);
+  // What the export remembers while the editor runs (see RunExport).
+  ExportMemory& export_memory() { return export_memory_; }
+  // An export wrote the file at path. When that is the chart's simfile the settings have done
+  // their work: they go, and the song is read from the file.
+  void SongExported(const std::string& path);
+  // Everything that changed since the last call; the document forgets it.
+  DocumentChanges TakeChanges();
+  // The journal's failure message alone, once, the first time it is asked for after the
+  // failure: for the start, which shows it in its own box.
+  std::optional<std::string> TakeJournalFailure();
 
   // The measure on show: the measure in progress, or a committed measure (one numbered below
   // it) decoded from its last line, empty when its number has none.
@@ -88,9 +127,14 @@ class ChartDocument {
   // The simfile the chart came from, while the chart file is the one the import proposed;
   // nothing after an open of a chart file or an undo of the import.
   std::optional<ExportTarget> export_target() const;
-  // Appends the measure in progress (a change of its own), asks for the file and replaces it
-  // safely. Throws FileCreateError or StreamWriteError; the appended line stays either way.
-  void Save(SaveFileDialog& dialog);
+  // The start of a save, before its dialog: the measure in progress appended as a line of its
+  // own, a change of its own.
+  void AppendLineForSave();
+  // Writes the chart to path with the safe replace and remembers the file. Throws
+  // FileCreateError or StreamWriteError with the chart as it is. A new name keeps the song that
+  // plays: its values go into the settings for the new name unless that name's own song is the
+  // same.
+  void Save(const std::string& path);
   // Empties the chart; the remembered file stays, as the save dialog's proposal.
   void New();
   // Exports the chart as the save would write it, the measure in progress as its last line,
@@ -110,15 +154,14 @@ class ChartDocument {
   // Without one nothing is recorded.
   void AttachJournal(std::unique_ptr<ChartJournal> journal);
   ChartJournal* journal() { return journal_.get(); }
-  // What a journal started now would hold: the chart, the remembered file and whether it is
-  // unsaved.
+  // What a journal started now would hold: the chart, the remembered file, the export target,
+  // the song's values and whether it is unsaved.
   JournalState CurrentState() const;
   // Takes over restored work: chart lines, measure in progress with its number and cursor row,
-  // and the remembered file. The credits mode stays. It stays unsaved work; the history starts
-  // afresh.
+  // the remembered file, the export target and the song (its values as restored, its timing
+  // read from the chart's simfile). The credits mode stays. It stays unsaved work; the history
+  // starts afresh.
   void Restore(const JournalState& state);
-  // The journal's failure message, once, the first time it is asked for after the failure.
-  std::optional<std::string> TakeJournalFailure();
 
  private:
   // Each change forwards (apply, redo) and backwards (undo); both record what they did.
@@ -132,7 +175,16 @@ class ChartDocument {
   void Backward(TakeBackEdit& edit);
   void Forward(AppendLineEdit& edit);
   void Backward(AppendLineEdit& edit);
+  // Replaces the chart as one change (an open, an import) and reads its song.
+  void Replace(ChartLines lines, const std::string& file, std::optional<ExportTarget> target);
   void Swap(ReplaceEdit& edit);
+  void Swap(SongEdit& edit);
+  // The chart's song read afresh for the remembered file; a refused simfile is said.
+  void ReadSong();
+  // The song's values into the settings (a saved chart's) and the journal.
+  void KeepSongValues();
+  // A new replacement holding what is kept beside the chart now, or empty.
+  static HeldBy<DocumentHoldings> NewHoldings();
   // Puts the measure in progress's cursor on that row; whether it moved.
   bool PutCursorBack(int row);
   // A committed measure's first change notes whether its line exists and keeps its bytes
@@ -163,6 +215,18 @@ class ChartDocument {
   Chart& chart_;
   std::string file_path_;
   std::optional<ExportTarget> export_target_;
+  SongStore* songs_;
+  ChartSong song_;
+  ExportMemory export_memory_;
+  // What TakeChanges last reported, and what happened since.
+  struct Reported {
+    std::string file;
+    ChartSong song;
+    std::optional<ExportTarget> export_target;
+    bool unsaved = false;
+  } reported_;
+  bool chart_touched_ = false;
+  std::vector<std::string> errors_;
   std::unique_ptr<ChartJournal> journal_;
   EditHistory history_;
   LineIndex index_;

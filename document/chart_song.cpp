@@ -40,15 +40,11 @@ ChartSong SongOfSimfile(const std::string& simfile) {
   return song;
 }
 
-struct SongRead {
-  ChartSong song;
-  std::optional<std::string> fault;
-};
+}  // namespace
 
-// The chart's song: the simfile's timing, its values replaced by what the settings hold. A
-// refused simfile still lets the settings (or the defaults) through, with the reason.
-SongRead ReadChartSong(const std::string& chart, const SongStore& store) {
+SongRead ReadChartSong(const std::string& chart_path, const SongStore* store) {
   SongRead read;
+  const std::string chart = SongKey(chart_path);
   if (const std::optional<std::string> simfile = SimfileBeside(chart)) {
     try {
       read.song = SongOfSimfile(*simfile);
@@ -56,11 +52,15 @@ SongRead ReadChartSong(const std::string& chart, const SongStore& store) {
       read.fault = error.what();
     }
   }
-  if (const std::optional<SongValues> kept = store.Find(chart)) read.song.values = *kept;
+  if (store != nullptr && !chart.empty()) {
+    if (const std::optional<SongValues> kept = store->Find(chart)) read.song.values = *kept;
+  }
   return read;
 }
 
-}  // namespace
+std::string SongKey(const std::string& chart_path) {
+  return chart_path.empty() ? chart_path : FullPath(chart_path);
+}
 
 std::optional<std::string> SimfileBeside(const std::string& chart_path) {
   if (chart_path.empty()) return std::nullopt;
@@ -78,35 +78,6 @@ std::string MusicText(const std::string& music, const std::string& folder) {
   const fs::path relative = fs::path(music).lexically_relative(FullPath(folder));
   if (relative.empty() || *relative.begin() == "..") return music;
   return relative.string();
-}
-
-
-std::optional<std::string> SongKeeper::ChartOpened(const std::string& path) {
-  chart_ = FullPath(path);
-  SongRead read = ReadChartSong(chart_, store_);
-  song_ = std::move(read.song);
-  return read.fault;
-}
-
-void SongKeeper::ChartSaved(const std::string& path) {
-  const std::string saved = FullPath(path);
-  if (saved == chart_) return;
-  const ChartSong playing = song_;
-  chart_ = saved;
-  // A refused simfile under the new name is reported when the chart is next opened.
-  song_ = ReadChartSong(chart_, store_).song;
-  if (song_.values != playing.values) SetValues(playing.values);
-}
-
-void SongKeeper::SetValues(const SongValues& values) {
-  song_.values = values;
-  if (!chart_.empty()) store_.Keep(chart_, values);
-}
-
-std::optional<std::string> SongKeeper::Exported(const std::string& path) {
-  if (chart_.empty() || SimfileBeside(chart_) != FullPath(path)) return std::nullopt;
-  store_.Forget(chart_);
-  return ChartOpened(chart_);
 }
 
 }  // namespace quillforge

@@ -48,33 +48,16 @@ std::optional<std::string> SimfileBeside(const std::string& chart_path);
 // its full path.
 std::string MusicText(const std::string& music, const std::string& folder);
 
-// The song of one chart through its life: read when the chart is opened, set by the form, and
-// carried along by saves and exports. Every problem comes back as a message; the song then is
-// what the settings or the defaults give.
-class SongKeeper {
- public:
-  explicit SongKeeper(SongStore& store) : store_(store) {}
-
-  const ChartSong& song() const { return song_; }
-
-  // The chart at path is now the document's (opened, or restored at start): its song is read
-  // afresh. When its simfile is refused the song comes from the settings or the defaults, and
-  // the message says why.
-  std::optional<std::string> ChartOpened(const std::string& path);
-  // The chart was saved under path. A new name keeps the song that plays: its values go into
-  // the settings for the new name unless that name's own song is the same.
-  void ChartSaved(const std::string& path);
-  // The song form's values, for this chart from now on (an unsaved chart keeps them until it
-  // is saved).
-  void SetValues(const SongValues& values);
-  // An export wrote the file at path. When that is the chart's simfile the settings have done
-  // their work: they go, and the song is read from the file (a message as ChartOpened).
-  std::optional<std::string> Exported(const std::string& path);
-
- private:
-  std::string chart_;  // the chart's full path; empty while it is unsaved
-  ChartSong song_;
-  SongStore& store_;
+// A chart's song as read: the simfile's timing with its values replaced by what the settings
+// hold (none: no settings), and why the simfile was refused where it was; the song then is what
+// the settings or the defaults give.
+struct SongRead {
+  ChartSong song;
+  std::optional<std::string> fault;
 };
+SongRead ReadChartSong(const std::string& chart_path, const SongStore* store);
+
+// The full path a chart's song is kept under in the settings; empty for an unsaved chart.
+std::string SongKey(const std::string& chart_path);
 
 }  // namespace quillforge

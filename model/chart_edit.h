@@ -74,19 +74,28 @@ struct AppendLineEdit {
   std::int8_t cursor = kFirstRow;
 };
 
+// What the document keeps beside the chart and swaps with it: only the document knows what it
+// holds, so the pointers delete through a function of the document's.
+struct DocumentHoldings;
+struct SongChange;
+template <typename T>
+using HeldBy = std::unique_ptr<T, void (*)(T*)>;
+
 // What an open, "new" or an import replaces, or what an undo of it brings back: the whole chart
-// with its remembered file. Applying the edit swaps it with the document's, so the replaced
-// chart is moved into the history, never copied.
-struct ReplacedChart {
-  ChartLines chart_lines;
-  MeasureBuffer measure;
-  std::string file;
-};
+// with everything the document holds beside it (the remembered file, the song, the export
+// target). Applying the edit swaps it with the document's, so the replaced chart is moved into
+// the history, never copied.
 struct ReplaceEdit {
-  std::unique_ptr<ReplacedChart> other;
+  HeldBy<DocumentHoldings> other;
 };
 
-using ChartEdit = std::variant<MeasureEdit, CommitEdit, TakeBackEdit, AppendLineEdit, ReplaceEdit>;
+// The song form's OK, and its undo and redo: the song's values swap with the document's.
+struct SongEdit {
+  HeldBy<SongChange> other;
+};
+
+using ChartEdit =
+    std::variant<MeasureEdit, CommitEdit, TakeBackEdit, AppendLineEdit, ReplaceEdit, SongEdit>;
 
 // What a key asks of the editor besides a change: none of these is a change of the chart.
 struct CursorMove {
