@@ -82,6 +82,11 @@ std::string MusicText(const std::string& music, const std::string& folder) {
 
 
 std::optional<std::string> SongKeeper::ChartOpened(const std::string& path) {
+  if (path.empty()) {
+    chart_.clear();
+    song_ = ChartSong{};
+    return std::nullopt;
+  }
   chart_ = FullPath(path);
   SongRead read = ReadChartSong(chart_, store_);
   song_ = std::move(read.song);

@@ -59,7 +59,7 @@ class SongKeeper {
 
   // The chart at path is now the document's (opened, or restored at start): its song is read
   // afresh. When its simfile is refused the song comes from the settings or the defaults, and
-  // the message says why.
+  // the message says why. An empty path is a chart without a file, with the defaults.
   std::optional<std::string> ChartOpened(const std::string& path);
   // The chart was saved under path. A new name keeps the song that plays: its values go into
   // the settings for the new name unless that name's own song is the same.

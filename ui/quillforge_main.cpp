@@ -147,7 +147,6 @@ void Tfrm_main::OpenChartFile(const std::string& path, const ChartPick& pick) {
   DrawFrame();
   ReportJournalFailure();
   FollowDocumentFile(/*afresh=*/true);
-  SongChanged(songs_.ChartOpened(document_.file_path()));
 }
 
 void Tfrm_main::SaveChart() {
@@ -176,6 +175,7 @@ void Tfrm_main::FollowDocumentFile(bool afresh) {
   } else {
     dlg_Close.ProposeFile(file);
   }
+  SongChanged(songs_.ChartOpened(file));
 }
 
 void Tfrm_main::EditSong() {
@@ -213,7 +213,6 @@ void Tfrm_main::RecoverUnsavedWork(const std::string& journal_folder) {
     StartBoxes boxes;
     StartRecovery(document_, journal_folder, boxes);
     FollowDocumentFile();
-    if (!document_.file_path().empty()) SongChanged(songs_.ChartOpened(document_.file_path()));
     DrawFrame();
   });
 }

@@ -75,9 +75,9 @@ class Tfrm_main : public platform::Form {
   // write that succeeded the song goes with the chart to the file chosen.
   void SaveChart();
   // After every document call: where the document's file is another than the one the save
-  // dialog's proposal was last taken from (an undo or redo of an open, say), the dialog proposes
-  // that file, or its first proposal for a chart without one. `afresh` takes it again from the
-  // same file too (it was opened again).
+  // dialog's proposal and the song were last taken from (an undo or redo of an open, say), the
+  // dialog proposes that file, or its first proposal for a chart without one, and the song is
+  // that file's. `afresh` takes them again from the same file too (it was opened again).
   void FollowDocumentFile(bool afresh = false);
   // Ctrl+M: the song's form; OK sets the chart's song.
   void EditSong();
@@ -95,7 +95,7 @@ class Tfrm_main : public platform::Form {
   PressedKeys pressed_keys_;
   SettingsSongStore song_store_;
   SongKeeper songs_{song_store_};
-  // The document's file the save dialog's proposal was last taken from.
+  // The document's file the save dialog's proposal and the song were last taken from.
   std::string followed_file_;
   // What the save dialog proposes for a chart without a file: its first proposal.
   QString first_proposal_;

@@ -23,6 +23,7 @@ namespace {
 
 using testing::AnswerError;
 using testing::AnswerNew;
+using testing::TempFolder;
 
 class OpenTest : public testing::InteractiveWindowTest {
  protected:
@@ -174,13 +175,17 @@ TEST_F(OpenTest, UndoingAnOpenBringsBackTheFileTheSaveProposes) {
   EXPECT_EQ(testing::TempFolder::Read(QFile::encodeName(opened).toStdString()), "#001:1000\r\n");
 }
 
-// A chart that had no file gets none back: the save proposes what it first proposed.
+// A chart that had no file gets none back: the save proposes what it first proposed, and the
+// song is the defaults again.
 TEST_F(OpenTest, UndoingAnOpenOverAChartWithoutAFileProposesTheFirstName) {
   const QString opened = WriteFile("b.vlk", "#001:1000\r\n");
+  TempFolder::Write(folder_.filePath("b.sm").toStdString(), "#BPMS:0=90;");
   Tap(Qt::Key_8, Qt::KeypadModifier);
   modals.Then(AnswerNew("OK"));
   window->OpenStartFile(QFile::encodeName(opened).toStdString());
+  ASSERT_EQ(window->songs().song().values.bpm, 90);
   Tap(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(window->songs().song(), ChartSong{});
   modals.Then([](QWidget* modal) {
     auto* dialog = qobject_cast<QFileDialog*>(modal);
     ASSERT_NE(dialog, nullptr);
