@@ -57,14 +57,14 @@ void LinesHash::Leaving(const ChartLines& lines, std::size_t at, std::size_t cou
     value_ = EmptyValue();
     return;
   }
-  value_ += PairValue(BeforeValue(lines, at), LineValue(lines, at + count)) -
-            RunValue(lines, at, count);
+  value_ +=
+      PairValue(BeforeValue(lines, at), LineValue(lines, at + count)) - RunValue(lines, at, count);
 }
 
 void LinesHash::Entered(const ChartLines& lines, std::size_t at, std::size_t count) {
   if (count == 0) return;
-  value_ += RunValue(lines, at, count) -
-            PairValue(BeforeValue(lines, at), LineValue(lines, at + count));
+  value_ +=
+      RunValue(lines, at, count) - PairValue(BeforeValue(lines, at), LineValue(lines, at + count));
 }
 
 }  // namespace quillforge

@@ -66,6 +66,7 @@ Tfrm_main::Tfrm_main(Chart& chart)
 
 void Tfrm_main::FormCreate() {
   chart_ = Chart{};
+  first_proposal_ = dlg_Close.file_name;
   platform::Canvas& canvas = WindowCanvas();
   canvas.SetBrushColor(kRed);
   canvas.SetFontSize(kLabelPoints, logicalDpiY());
@@ -125,6 +126,7 @@ void Tfrm_main::FormKeyUp(const QKeyEvent& event) {
   }
   DrawFrame();
   ReportJournalFailure();
+  FollowDocumentFile();
 }
 
 bool Tfrm_main::MayReplaceChart() {
@@ -142,10 +144,38 @@ void Tfrm_main::OpenChartFile(const std::string& path, const ChartPick& pick) {
     if (!MayReplaceChart()) return;
     document_.Open(path);
   }
-  dlg_Close.ProposeFile(document_.file_path());
   DrawFrame();
   ReportJournalFailure();
-  SongChanged(songs_.ChartOpened(document_.file_path()));
+  FollowDocumentFile(/*afresh=*/true);
+}
+
+void Tfrm_main::SaveChart() {
+  // The file chosen in the dialog is the document's now and the dialog's proposal already, also
+  // when the write fails: there is nothing to follow.
+  try {
+    document_.Save(dlg_Close);
+  } catch (...) {
+    followed_file_ = document_.file_path();
+    throw;
+  }
+  followed_file_ = document_.file_path();
+  ReportJournalFailure();
+  if (!document_.file_path().empty()) {
+    songs_.ChartSaved(document_.file_path());
+    SongChanged(std::nullopt);
+  }
+}
+
+void Tfrm_main::FollowDocumentFile(bool afresh) {
+  const std::string& file = document_.file_path();
+  if (file == followed_file_ && !afresh) return;
+  followed_file_ = file;
+  if (file.empty()) {
+    dlg_Close.ProposeFile(first_proposal_);
+  } else {
+    dlg_Close.ProposeFile(file);
+  }
+  SongChanged(songs_.ChartOpened(file));
 }
 
 void Tfrm_main::EditSong() {
@@ -182,10 +212,7 @@ void Tfrm_main::RecoverUnsavedWork(const std::string& journal_folder) {
   Dispatch([&] {
     StartBoxes boxes;
     StartRecovery(document_, journal_folder, boxes);
-    if (!document_.file_path().empty()) {
-      dlg_Close.ProposeFile(document_.file_path());
-      SongChanged(songs_.ChartOpened(document_.file_path()));
-    }
+    FollowDocumentFile();
     DrawFrame();
   });
 }
@@ -212,15 +239,11 @@ void Tfrm_main::HandleLeftButton(int x, int y) {
       }
       DrawFrame();
       ReportJournalFailure();
+      FollowDocumentFile();
       break;
     case LeftCommand::kSaveChart:
       player_.Stop();
-      document_.Save(dlg_Close);
-      ReportJournalFailure();
-      if (!document_.file_path().empty()) {
-        songs_.ChartSaved(document_.file_path());
-        SongChanged(std::nullopt);
-      }
+      SaveChart();
       break;
     case LeftCommand::kNothing:
       break;

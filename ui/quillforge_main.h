@@ -71,6 +71,14 @@ class Tfrm_main : public platform::Form {
   void OpenWithDialog();
   // Shows the journal's failure once a run, in a notice that takes none of the keys typed.
   void ReportJournalFailure();
+  // The save's click: the document appends its line and saves through the save dialog; after a
+  // write that succeeded the song goes with the chart to the file chosen.
+  void SaveChart();
+  // After every document call: where the document's file is another than the one the save
+  // dialog's proposal and the song were last taken from (an undo or redo of an open, say), the
+  // dialog proposes that file, or its first proposal for a chart without one, and the song is
+  // that file's. `afresh` takes them again from the same file too (it was opened again).
+  void FollowDocumentFile(bool afresh = false);
   // Ctrl+M: the song's form; OK sets the chart's song.
   void EditSong();
   // The song changed (read, set or exported): the player takes it, and a simfile that was
@@ -87,6 +95,10 @@ class Tfrm_main : public platform::Form {
   PressedKeys pressed_keys_;
   SettingsSongStore song_store_;
   SongKeeper songs_{song_store_};
+  // The document's file the save dialog's proposal and the song were last taken from.
+  std::string followed_file_;
+  // What the save dialog proposes for a chart without a file: its first proposal.
+  QString first_proposal_;
   ChartPlayer player_{this, [this] { Dispatch([this] { DrawFrame(); }); }};
 };
 

@@ -25,6 +25,7 @@ namespace {
 
 using testing::AnswerError;
 using testing::AnswerNew;
+using testing::TempFolder;
 
 // Whether a filter's patterns (inside its last parentheses) list a file of this name on a file
 // system that tells upper and lower case apart.
@@ -179,6 +180,57 @@ TEST_F(OpenTest, TheDialogsCompletionsHaveTheirFieldOnlyWhileTheDialogRuns) {
     EXPECT_FALSE(completer->popup()->isVisible());
     completer = nullptr;
   }
+}
+
+// Undoing an open brings back the chart's file with it: the save proposes that file and writes
+// there, never over the opened one; redo proposes the opened one again.
+TEST_F(OpenTest, UndoingAnOpenBringsBackTheFileTheSaveProposes) {
+  const QString first = WriteFile("a.vlk", "#001:4000\r\n#002:0000\r\n");
+  const QString opened = WriteFile("b.vlk", "#001:1000\r\n");
+  window->OpenStartFile(QFile::encodeName(first).toStdString());
+  Tap(Qt::Key_8, Qt::KeypadModifier);
+  modals.Then(Choose(opened));
+  modals.Then(AnswerNew("OK"));
+  PressCtrlO();
+  ASSERT_EQ(window->document().file_path(), QFile::encodeName(opened).toStdString());
+  // A save would append its line, a change that drops the redo: the proposal is read directly.
+  Tap(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(window->dlg_Close.file_name.toStdString(), first.toStdString());
+  Tap(Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(window->dlg_Close.file_name.toStdString(), opened.toStdString());
+  Tap(Qt::Key_Z, Qt::ControlModifier);
+
+  modals.Then([](QWidget* modal) {
+    auto* field = modal->findChild<QLineEdit*>("fileNameEdit");
+    EXPECT_EQ(field->text().toStdString(), "a.vlk");
+    QTest::keyClick(field, Qt::Key_Return);
+  });
+  Click(Qt::LeftButton, {180, 80});
+  EXPECT_EQ(testing::TempFolder::Read(QFile::encodeName(first).toStdString()),
+            "#001:4000\r\n#002:4000\r\n");
+  EXPECT_EQ(testing::TempFolder::Read(QFile::encodeName(opened).toStdString()), "#001:1000\r\n");
+}
+
+// A chart that had no file gets none back: the save proposes what it first proposed, and the
+// song is the defaults again.
+TEST_F(OpenTest, UndoingAnOpenOverAChartWithoutAFileProposesTheFirstName) {
+  const QString opened = WriteFile("b.vlk", "#001:1000\r\n");
+  TempFolder::Write(folder_.filePath("b.sm").toStdString(), "#BPMS:0=90;");
+  Tap(Qt::Key_8, Qt::KeypadModifier);
+  modals.Then(AnswerNew("OK"));
+  window->OpenStartFile(QFile::encodeName(opened).toStdString());
+  ASSERT_EQ(window->songs().song().values.bpm, 90);
+  Tap(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(window->songs().song(), ChartSong{});
+  modals.Then([](QWidget* modal) {
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->directory().absolutePath().toStdString(),
+              QDir::current().absolutePath().toStdString());
+    EXPECT_EQ(dialog->findChild<QLineEdit*>("fileNameEdit")->text().toStdString(), "newfile.txt");
+    testing::Reject(modal);
+  });
+  Click(Qt::LeftButton, {180, 80});
 }
 
 TEST_F(OpenTest, AChartWithWorkIsReplacedOnlyAfterOk) {

@@ -116,6 +116,31 @@ TEST_F(SongTest, CtrlMEditsTheSongWhichTheSettingsKeepUntilTheExportWritesIt) {
             std::string::npos);
 }
 
+// The song is the chart file's: undoing an open brings back the song of the file it brings back,
+// and a save there keeps no other chart's song under its name.
+TEST_F(SongTest, UndoingAnOpenBringsBackTheSongOfTheFileItBringsBack) {
+  OpenChart("song.sm", "#BPMS:0=150;");
+  const std::string other = folder.PathOf("other.vlk");
+  TempFolder::Write(other, "#001:1000\r\n");
+  TempFolder::Write(folder.PathOf("other.sm"), "#BPMS:0=90;");
+  KeypadRelease(Qt::Key_8);
+  modals.Then(testing::AnswerNew("OK"));
+  window->OpenStartFile(other);
+  EXPECT_EQ(window->songs().song().values.bpm, 90);
+  Tap(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(window->songs().song().values.bpm, 150);
+  Tap(Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(window->songs().song().values.bpm, 90);
+  Tap(Qt::Key_Z, Qt::ControlModifier);
+  modals.Then([](QWidget* modal) {
+    QTest::keyClick(modal->findChild<QLineEdit*>("fileNameEdit"), Qt::Key_Return);
+  });
+  Click(Qt::LeftButton, {180, 80});
+  EXPECT_EQ(TempFolder::Read(chart_path), "#001:4000\r\n#002:4000\r\n");
+  EXPECT_EQ(window->songs().song().values.bpm, 150);
+  EXPECT_EQ(SettingsSongStore().Find(chart_path), std::nullopt);
+}
+
 TEST_F(SongTest, PlayingChangesNothingAndEveryEditingKeyStopsItFirst) {
   OpenChart("", "");
   chart.measure.steps[4] = kRight;
