@@ -1,23 +1,30 @@
-// Opening a chart of a .sm, .ssc or .dwi file in the window: the chart list, the report, the
-// document.
+// Opening a file in the window: the open's questions answered by the chart list and the boxes.
 #pragma once
 
-#include <functional>
+#include <cstddef>
+#include <optional>
 #include <string>
+#include <vector>
 
-#include "document/chart_document.h"
-#include "formats/simfile_import.h"
+#include "document/open_flow.h"
 
 class QWidget;
 
 namespace quillforge {
 
-// Reads the simfile and picks its chart (by `pick` when given, the only one, or from the chart
-// list "譜面の選択"), converts it, asks may_replace (the usual question when work is on screen),
-// shows what was not kept exactly with OK / ｷｬﾝｾﾙ, and only then hands the chart to the
-// document. True when the chart was replaced; a cancel anywhere changes nothing. Errors are
-// thrown with the chart as it was.
-bool ImportChartFile(QWidget* parent, ChartDocument& document, const std::string& path,
-                     const ChartPick& pick, const std::function<bool()>& may_replace);
+class WindowOpenQuestions : public OpenQuestions {
+ public:
+  explicit WindowOpenQuestions(QWidget* parent) : parent_(parent) {}
+
+  // The list "譜面の選択".
+  std::optional<std::size_t> ChooseChart(const std::vector<std::string>& charts) override;
+  // "本当に初期化しますか？" with OK and ｷｬﾝｾﾙ.
+  bool MayReplace() override;
+  // What was not kept exactly, with OK and ｷｬﾝｾﾙ.
+  bool ConfirmLosses(const std::string& report) override;
+
+ private:
+  QWidget* parent_;
+};
 
 }  // namespace quillforge

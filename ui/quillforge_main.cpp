@@ -6,7 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "document/chart_import.h"
+#include "document/export_flow.h"
+#include "document/open_flow.h"
 #include "document/recovery.h"
 #include "geometry/layout.h"
 #include "input/document_commands.h"
@@ -17,9 +18,9 @@
 #include "platform/application.h"
 #include "platform/message_dialog.h"
 #include "platform/notice.h"
-#include "ui/chart_importer.h"
 #include "ui/song_form.h"
 #include "ui/window_definition.h"
+#include "ui/window_texts.h"
 
 namespace quillforge {
 
@@ -28,7 +29,6 @@ Tfrm_main* frm_main = nullptr;
 
 namespace {
 
-inline const QString kNewChartQuestion = QStringLiteral("本当に初期化しますか？");
 inline const QString kQuitQuestion = QStringLiteral("終了しますか？");
 inline const QString kRestoreQuestion =
     QStringLiteral("保存されていない脚譜があります。復元しますか？");
@@ -80,6 +80,33 @@ void Tfrm_main::FormPaint() {
   DrawFrame();
 }
 
+template <typename Call>
+void Tfrm_main::Change(Call&& call, Redraw redraw) {
+  try {
+    call();
+  } catch (...) {
+    React(redraw);
+    throw;
+  }
+  React(redraw);
+}
+
+void Tfrm_main::React(Redraw redraw) {
+  DocumentChanges changes = document_.TakeChanges();
+  if (changes.file) {
+    const std::string& file = document_.file_path();
+    if (file.empty()) {
+      dlg_Close.ProposeFile(first_proposal_);
+    } else {
+      dlg_Close.ProposeFile(file);
+    }
+  }
+  if (changes.song) player_.SetSong(document_.song());
+  if (redraw == Redraw::kFrame) DrawFrame();
+  for (const std::string& error : changes.errors) platform::ShowErrorBox(this, error);
+  if (changes.journal_failure) platform::ShowNotice(this, *changes.journal_failure);
+}
+
 void Tfrm_main::OnKeyDown(const QKeyEvent& event) {
   if (event.isAutoRepeat()) return;
   pressed_keys_.Press(PhysicalKeyId(event),
@@ -112,87 +139,34 @@ void Tfrm_main::FormKeyUp(const QKeyEvent& event) {
       OpenWithDialog();
       break;
     case DocumentCommand::kExport:
-      if (const auto path = exporter_.Run(this, document_, songs_.song().values)) {
-        SongChanged(songs_.Exported(*path));
-      }
+      Change([this] { RunExport(document_, export_questions_); });
       break;
     case DocumentCommand::kSongForm:
       EditSong();
       break;
     case DocumentCommand::kNone:
-      document_.Perform(CommandForKey(document_.shown_measure(), chart_.measure.measure_no, *key,
-                                      modifiers));
+      Change([&] {
+        document_.Perform(CommandForKey(document_.shown_measure(), chart_.measure.measure_no,
+                                        *key, modifiers));
+      });
       break;
   }
-  DrawFrame();
-  ReportJournalFailure();
-  FollowDocumentFile();
-}
-
-bool Tfrm_main::MayReplaceChart() {
-  return !document_.HoldsWork() ||
-         platform::AskOkCancel(this, platform::MessageKind::kConfirmation, kNewChartQuestion);
 }
 
 void Tfrm_main::OpenChartFile(const std::string& path, const ChartPick& pick) {
   player_.Stop();
-  if (IsSimfileName(path)) {
-    if (!ImportChartFile(this, document_, path, pick, [this] { return MayReplaceChart(); })) {
-      return;
-    }
-  } else {
-    if (!MayReplaceChart()) return;
-    document_.Open(path);
-  }
-  DrawFrame();
-  ReportJournalFailure();
-  FollowDocumentFile(/*afresh=*/true);
-}
-
-void Tfrm_main::SaveChart() {
-  // The file chosen in the dialog is the document's now and the dialog's proposal already, also
-  // when the write fails: there is nothing to follow.
-  try {
-    document_.Save(dlg_Close);
-  } catch (...) {
-    followed_file_ = document_.file_path();
-    throw;
-  }
-  followed_file_ = document_.file_path();
-  ReportJournalFailure();
-  if (!document_.file_path().empty()) {
-    songs_.ChartSaved(document_.file_path());
-    SongChanged(std::nullopt);
-  }
-}
-
-void Tfrm_main::FollowDocumentFile(bool afresh) {
-  const std::string& file = document_.file_path();
-  if (file == followed_file_ && !afresh) return;
-  followed_file_ = file;
-  if (file.empty()) {
-    dlg_Close.ProposeFile(first_proposal_);
-  } else {
-    dlg_Close.ProposeFile(file);
-  }
-  SongChanged(songs_.ChartOpened(file));
+  Change([&] { OpenFile(document_, path, open_questions_, pick); });
 }
 
 void Tfrm_main::EditSong() {
   const std::string chart = document_.file_path();
-  SongForm form(this, songs_.song(),
+  SongForm form(this, document_.song(),
                 chart.empty() ? std::string() : QFileInfo(QFile::decodeName(chart.c_str()))
                                                     .absolutePath()
                                                     .toLocal8Bit()
                                                     .toStdString());
   if (form.exec() != QDialog::Accepted) return;
-  songs_.SetValues(form.values());
-  SongChanged(std::nullopt);
-}
-
-void Tfrm_main::SongChanged(const std::optional<std::string>& fault) {
-  player_.SetSong(songs_.song());
-  if (fault) platform::ShowErrorBox(this, *fault);
+  Change([&] { document_.SetSongValues(form.values()); });
 }
 
 int Tfrm_main::ShownCursorRow() const {
@@ -208,19 +182,22 @@ void Tfrm_main::OpenWithDialog() {
   if (path) OpenChartFile(*path);
 }
 
+void Tfrm_main::SaveChart() {
+  player_.Stop();
+  // The line appended leaves the screen as it is.
+  Change(
+      [this] {
+        document_.AppendLineForSave();
+        if (const std::optional<std::string> path = dlg_Close.Execute()) document_.Save(*path);
+      },
+      Redraw::kNone);
+}
+
 void Tfrm_main::RecoverUnsavedWork(const std::string& journal_folder) {
   Dispatch([&] {
     StartBoxes boxes;
-    StartRecovery(document_, journal_folder, boxes);
-    FollowDocumentFile();
-    DrawFrame();
+    Change([&] { StartRecovery(document_, journal_folder, boxes); });
   });
-}
-
-void Tfrm_main::ReportJournalFailure() {
-  if (const std::optional<std::string> failure = document_.TakeJournalFailure()) {
-    platform::ShowNotice(this, *failure);
-  }
 }
 
 void Tfrm_main::OpenStartFile(const std::string& path, const ChartPick& pick) {
@@ -235,14 +212,12 @@ void Tfrm_main::HandleLeftButton(int x, int y) {
     case LeftCommand::kNewChart:
       player_.Stop();
       if (platform::AskOkCancel(this, platform::MessageKind::kConfirmation, kNewChartQuestion)) {
-        document_.New();
+        Change([this] { document_.New(); });
+      } else {
+        DrawFrame();
       }
-      DrawFrame();
-      ReportJournalFailure();
-      FollowDocumentFile();
       break;
     case LeftCommand::kSaveChart:
-      player_.Stop();
       SaveChart();
       break;
     case LeftCommand::kNothing:

@@ -4,7 +4,6 @@
 #include <QKeyEvent>
 
 #include "document/chart_document.h"
-#include "document/chart_song.h"
 #include "document/settings_song_store.h"
 #include "formats/simfile_import.h"
 #include "input/pressed_keys.h"
@@ -15,6 +14,7 @@
 #include "platform/open_dialog.h"
 #include "platform/save_dialog.h"
 #include "ui/chart_exporter.h"
+#include "ui/chart_importer.h"
 #include "ui/chart_player.h"
 
 namespace quillforge {
@@ -33,8 +33,6 @@ class Tfrm_main : public platform::Form {
 
   Chart& chart() { return chart_; }
   ChartDocument& document() { return document_; }
-  ChartExporter& exporter() { return exporter_; }
-  SongKeeper& songs() { return songs_; }
   ChartPlayer& player() { return player_; }
 
   // At start, before the window shows: offers back unsaved work that an editor left in the
@@ -64,41 +62,35 @@ class Tfrm_main : public platform::Form {
 
  private:
   void DrawStepMask(int row, StepMask mask);
-  // Asks before a chart that holds work is replaced; true when it may go.
-  bool MayReplaceChart();
+  enum class Redraw { kFrame, kNone };
+  // Runs a call into the document, then reacts to what it changed, also when it throws.
+  template <typename Call>
+  void Change(Call&& call, Redraw redraw = Redraw::kFrame);
+  // The one place the window follows the document: the save dialog proposes its file (its first
+  // proposal for a chart without one), the player takes its song, the frame is drawn again
+  // where asked, a refused simfile shows the error box and the journal's failure the notice.
+  void React(Redraw redraw);
   // A chart file opens; a .sm, .ssc or .dwi file imports its chart (pick says which, if given).
   void OpenChartFile(const std::string& path, const ChartPick& pick = {});
   void OpenWithDialog();
-  // Shows the journal's failure once a run, in a notice that takes none of the keys typed.
-  void ReportJournalFailure();
-  // The save's click: the document appends its line and saves through the save dialog; after a
-  // write that succeeded the song goes with the chart to the file chosen.
+  // The save's click: the document appends its line, the dialog asks for the file, the
+  // document writes it.
   void SaveChart();
-  // After every document call: where the document's file is another than the one the save
-  // dialog's proposal and the song were last taken from (an undo or redo of an open, say), the
-  // dialog proposes that file, or its first proposal for a chart without one, and the song is
-  // that file's. `afresh` takes them again from the same file too (it was opened again).
-  void FollowDocumentFile(bool afresh = false);
   // Ctrl+M: the song's form; OK sets the chart's song.
   void EditSong();
-  // The song changed (read, set or exported): the player takes it, and a simfile that was
-  // refused is named in the error box.
-  void SongChanged(const std::optional<std::string>& fault);
   // The cursor line's row: the row being heard while the measure on screen plays.
   int ShownCursorRow() const;
 
   Chart& chart_;
-  ChartDocument document_{chart_};
-  ChartExporter exporter_;
+  SettingsSongStore song_store_;
+  ChartDocument document_{chart_, &song_store_};
+  WindowExportQuestions export_questions_{this};
+  WindowOpenQuestions open_questions_{this};
+  // What the save dialog proposes for a chart without a file: its first proposal.
+  QString first_proposal_;
   // The off-screen bitmap in which every frame is composed; the window's own, created once.
   platform::Bitmap bmp_frame;
   PressedKeys pressed_keys_;
-  SettingsSongStore song_store_;
-  SongKeeper songs_{song_store_};
-  // The document's file the save dialog's proposal and the song were last taken from.
-  std::string followed_file_;
-  // What the save dialog proposes for a chart without a file: its first proposal.
-  QString first_proposal_;
   ChartPlayer player_{this, [this] { Dispatch([this] { DrawFrame(); }); }};
 };
 

@@ -48,12 +48,12 @@ TEST_P(SongBesideChart, IsReadAsTheGamesReadIt) {
   TempFolder folder;
   for (const auto& [name, text] : GetParam().files) TempFolder::Write(folder.PathOf(name), text);
   MemoryStore store;
-  SongKeeper keeper(store);
-  EXPECT_EQ(keeper.ChartOpened(folder.PathOf("song.vlk")), std::nullopt);
+  const SongRead read = ReadChartSong(folder.PathOf("song.vlk"), &store);
+  EXPECT_EQ(read.fault, std::nullopt);
   ChartSong expected{GetParam().values, GetParam().bpm_changes, GetParam().stops,
                      GetParam().has_unplayed_timing};
   if (!expected.values.music.empty()) expected.values.music = folder.PathOf(expected.values.music);
-  EXPECT_EQ(keeper.song(), expected);
+  EXPECT_EQ(read.song, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -108,73 +108,108 @@ INSTANTIATE_TEST_SUITE_P(
                {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(SongKeeper, SettingsComeAheadOfTheSimfileUntilAnExportWritesIt) {
+// A chart file of one empty measure at path.
+void WriteChart(const std::string& path) { TempFolder::Write(path, "#001:0000\r\n"); }
+
+TEST(DocumentSong, SettingsComeAheadOfTheSimfileUntilAnExportWritesIt) {
   TempFolder folder;
   TempFolder::Write(folder.PathOf("song.sm"), "#BPMS:0=150,16=75;#OFFSET:0.1;");
+  WriteChart(folder.PathOf("song.vlk"));
   MemoryStore store;
-  SongKeeper keeper(store);
-  keeper.ChartOpened(folder.PathOf("song.vlk"));
+  Chart chart;
+  ChartDocument document(chart, &store);
+  document.Open(folder.PathOf("song.vlk"));
   const SongValues set{folder.PathOf("m.ogg"), 128, -0.5};
-  keeper.SetValues(set);
-  EXPECT_EQ(keeper.song().bpm_changes, (std::vector<BeatValue>{{16, 75}}));
+  document.SetSongValues(set);
+  EXPECT_EQ(document.song().bpm_changes, (std::vector<BeatValue>{{16, 75}}));
 
-  // A restart: a new keeper finds the values kept for the chart's full path.
-  SongKeeper restarted(store);
-  restarted.ChartOpened(folder.PathOf("./song.vlk"));
+  // A restart: a new document finds the values kept for the chart's full path.
+  Chart again;
+  ChartDocument restarted(again, &store);
+  restarted.Open(folder.PathOf("./song.vlk"));
   EXPECT_EQ(restarted.song().values, set);
 
   // An export to another file changes nothing; one to the chart's simfile hands over.
-  EXPECT_EQ(restarted.Exported(folder.PathOf("elsewhere.sm")), std::nullopt);
+  restarted.SongExported(folder.PathOf("elsewhere.sm"));
   EXPECT_EQ(store.kept.size(), 1u);
   TempFolder::Write(folder.PathOf("song.sm"), "#MUSIC:m.ogg;#BPMS:0=128;#OFFSET:-0.5;");
-  EXPECT_EQ(restarted.Exported(folder.PathOf("song.sm")), std::nullopt);
+  restarted.SongExported(folder.PathOf("song.sm"));
   EXPECT_TRUE(store.kept.empty());
   EXPECT_EQ(restarted.song().values, set);
   EXPECT_TRUE(restarted.song().bpm_changes.empty());
+  EXPECT_TRUE(restarted.TakeChanges().errors.empty());
 }
 
-TEST(SongKeeper, AMovedFolderKeepsTheSimfileSongButNotTheSettings) {
+TEST(DocumentSong, AMovedFolderKeepsTheSimfileSongButNotTheSettings) {
   TempFolder folder;
   std::filesystem::create_directory(folder.path() / "a");
   TempFolder::Write(folder.PathOf("a/song.dwi"), "#FILE:m.ogg;#BPM:140;");
   MemoryStore store;
-  SongKeeper keeper(store);
-  keeper.ChartOpened(folder.PathOf("a/song.vlk"));
-  keeper.SetValues({folder.PathOf("a/m.ogg"), 100, 0});
+  store.kept[folder.PathOf("a/song.vlk")] = {folder.PathOf("a/m.ogg"), 100, 0};
   std::filesystem::rename(folder.path() / "a", folder.path() / "b");
-  keeper.ChartOpened(folder.PathOf("b/song.vlk"));
-  EXPECT_EQ(keeper.song().values, (SongValues{folder.PathOf("b/m.ogg"), 140, 0}));
+  EXPECT_EQ(ReadChartSong(folder.PathOf("b/song.vlk"), &store).song.values,
+            (SongValues{folder.PathOf("b/m.ogg"), 140, 0}));
 }
 
-TEST(SongKeeper, ARefusedSimfileIsNamedAndTheSettingsStillCount) {
+TEST(DocumentSong, ARefusedSimfileIsNamedAndTheSettingsStillCount) {
   TempFolder folder;
   TempFolder::Write(folder.PathOf("song.sm"), "#BPMS:0=1x0;");
+  WriteChart(folder.PathOf("song.vlk"));
   MemoryStore store;
   store.kept[folder.PathOf("song.vlk")] = {"", 90, 0};
-  SongKeeper keeper(store);
-  const std::optional<std::string> fault = keeper.ChartOpened(folder.PathOf("song.vlk"));
-  ASSERT_TRUE(fault);
-  EXPECT_NE(fault->find(folder.PathOf("song.sm") + " の 1 行目"), std::string::npos) << *fault;
-  EXPECT_NE(fault->find("1x0"), std::string::npos) << *fault;
-  EXPECT_EQ(keeper.song().values.bpm, 90);
+  Chart chart;
+  ChartDocument document(chart, &store);
+  document.Open(folder.PathOf("song.vlk"));
+  const std::vector<std::string> errors = document.TakeChanges().errors;
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find(folder.PathOf("song.sm") + " の 1 行目"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("1x0"), std::string::npos) << errors[0];
+  EXPECT_EQ(document.song().values.bpm, 90);
 }
 
-TEST(SongKeeper, AnUnsavedChartKeepsItsSongInMemoryAndASaveUnderANewNameCarriesIt) {
+TEST(DocumentSong, AnUnsavedChartKeepsItsSongInMemoryAndASaveUnderANewNameCarriesIt) {
   TempFolder folder;
   MemoryStore store;
-  SongKeeper keeper(store);
+  Chart chart;
+  ChartDocument document(chart, &store);
   const SongValues set{"/music/m.ogg", 170, 0.02};
-  keeper.SetValues(set);
+  document.SetSongValues(set);
   EXPECT_TRUE(store.kept.empty());
-  keeper.ChartSaved(folder.PathOf("new.vlk"));
+  document.Save(folder.PathOf("new.vlk"));
   EXPECT_EQ(store.kept.at(folder.PathOf("new.vlk")), set);
   // Saving again under the same name changes nothing; a name whose song is the same keeps
   // nothing new.
-  keeper.ChartSaved(folder.PathOf("new.vlk"));
+  document.Save(folder.PathOf("new.vlk"));
   TempFolder::Write(folder.PathOf("same.ssc"), "#MUSIC:/music/m.ogg;#BPMS:0=170;#OFFSET:0.02;");
-  keeper.ChartSaved(folder.PathOf("same.vlk"));
+  document.Save(folder.PathOf("same.vlk"));
   EXPECT_EQ(store.kept.size(), 1u);
-  EXPECT_EQ(keeper.song().values, set);
+  EXPECT_EQ(document.song().values, set);
+}
+
+// The song form's OK is a change: undone and redone with the settings following, and one that
+// sets the values the song has already is none.
+TEST(DocumentSong, ASongChangeIsUndoneAndRedoneWithTheSettings) {
+  TempFolder folder;
+  TempFolder::Write(folder.PathOf("song.sm"), "#BPMS:0=150;");
+  WriteChart(folder.PathOf("song.vlk"));
+  MemoryStore store;
+  Chart chart;
+  ChartDocument document(chart, &store);
+  document.Open(folder.PathOf("song.vlk"));
+  document.TakeChanges();
+  const std::size_t changes = document.history().size();
+  document.SetSongValues({"", 150, 0});
+  EXPECT_EQ(document.history().size(), changes);
+  document.SetSongValues({"", 128, -0.5});
+  EXPECT_TRUE(document.TakeChanges().song);
+  EXPECT_FALSE(document.unsaved());
+  document.Undo();
+  EXPECT_EQ(document.song().values, (SongValues{"", 150, 0}));
+  EXPECT_EQ(store.kept.at(folder.PathOf("song.vlk")), (SongValues{"", 150, 0}));
+  EXPECT_TRUE(document.TakeChanges().song);
+  document.Redo();
+  EXPECT_EQ(document.song().values, (SongValues{"", 128, -0.5}));
+  EXPECT_EQ(store.kept.at(folder.PathOf("song.vlk")), (SongValues{"", 128, -0.5}));
 }
 
 // Every digit a double holds, so that a failure shows the digits lost.

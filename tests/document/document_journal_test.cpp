@@ -61,13 +61,13 @@ TEST_F(DocumentJournalTest, EachCommandLeavesItsMarkOnTheUnsavedState) {
       {"a cancelled save",
        [](DocumentJournalTest& t) {
          testing::ScriptedSaveDialog cancel(std::nullopt);
-         t.document_.Save(cancel);
+         testing::SaveThrough(t.document_, cancel);
        },
        true},
       {"a save",
        [&](DocumentJournalTest& t) {
          testing::ScriptedSaveDialog dialog(saved);
-         t.document_.Save(dialog);
+         testing::SaveThrough(t.document_, dialog);
        },
        false},
       {"the cursor moves after the save", [](DocumentJournalTest& t) { t.Press(Key::kUp); }, false},
@@ -75,7 +75,7 @@ TEST_F(DocumentJournalTest, EachCommandLeavesItsMarkOnTheUnsavedState) {
       {"a save that fails",
        [&](DocumentJournalTest& t) {
          testing::ScriptedSaveDialog dialog(t.temp_.PathOf("missing/chart.txt"));
-         EXPECT_THROW(t.document_.Save(dialog), FileCreateError);
+         EXPECT_THROW(testing::SaveThrough(t.document_, dialog), FileCreateError);
        },
        true},
       {"open", [&](DocumentJournalTest& t) { t.document_.Open(saved); }, false},
@@ -121,7 +121,7 @@ TEST(DocumentUnsavedTest, TheChartIsUnsavedExactlyWhenItDiffersFromTheLastSave) 
   };
   const auto save = [&](ChartDocument& document) {
     testing::ScriptedSaveDialog dialog(temp.PathOf("saved.txt"));
-    document.Save(dialog);
+    testing::SaveThrough(document, dialog);
   };
   const struct {
     const char* name;
@@ -209,7 +209,7 @@ TEST_F(DocumentJournalTest, RandomWorkReplaysToTheChartAsItStands) {
       const std::string path = temp_.PathOf("chart-" + std::to_string(saves++) + ".txt");
       testing::ScriptedSaveDialog dialog(random() % 3 == 0 ? std::nullopt
                                                            : std::optional<std::string>(path));
-      document_.Save(dialog);
+      testing::SaveThrough(document_, dialog);
       if (std::filesystem::exists(path) && random() % 2 == 0) document_.Open(path);
     } else {
       // Enter less often than in real typing would take the chart nowhere; keep it busy.

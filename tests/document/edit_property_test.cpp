@@ -211,7 +211,7 @@ TEST(EditProperty, RandomKeysMatchTheModelAndUndoAndRedoWalkTheWholeWay) {
         const bool cancel = kind == 0;
         const std::string path = temp_.PathOf("saved.txt");
         testing::ScriptedSaveDialog dialog(cancel ? std::nullopt : std::optional(path));
-        document_.Save(dialog);
+        testing::SaveThrough(document_, dialog);
         if (!cancel) before_last_save = model.chart;
         model.Save();
         if (!cancel) {

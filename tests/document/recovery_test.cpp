@@ -114,7 +114,7 @@ TEST_F(RecoveryTest, OkRestoresTheChartTheMeasureItsCursorAndTheSaveFileExactly)
   const std::string old_journal = LeaveWork([&](EditorRun& run) {
     SomeChart(run);
     testing::ScriptedSaveDialog dialog(saved);
-    run.document.Save(dialog);
+    testing::SaveThrough(run.document, dialog);
     run.Keys({Key::kKeypad2, Key::kKeypad2, Key::kDown});
   });
   ASSERT_EQ(final_state_.chart.chart_lines.size(), 3u);
@@ -191,7 +191,7 @@ TEST_F(RecoveryTest, JournalsWithNothingUnsavedGoWithoutAQuestion) {
     document.AttachJournal(ChartJournal::Create(Folder(), document.CurrentState()));
     testing::PressKey(document, Key::kKeypad8);
     testing::ScriptedSaveDialog dialog(saved_path);
-    document.Save(dialog);
+    testing::SaveThrough(document, dialog);
     clean = document.journal()->path();
     // Copied aside before the journal's end removes it, as a kill would have left it.
     fs::copy_file(clean, clean + ".copy");

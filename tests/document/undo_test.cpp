@@ -112,7 +112,7 @@ TEST_F(UndoTest, ABackspaceWithNothingToTakeBackIsNoChange) {
   EXPECT_EQ(chart_.measure.cursor_row, kFirstRow);
   PressKey(document_, Key::kLetterZ, kCtrl);
   testing::ScriptedSaveDialog dialog(saved);
-  document_.Save(dialog);
+  testing::SaveThrough(document_, dialog);
   EXPECT_EQ(TempFolder::Read(saved), "#001:4000\r\n");
 }
 
@@ -142,7 +142,7 @@ TEST_F(UndoTest, UndoRightAfterASaveTakesTheAppendedLineBackAndTheChartIsUnsaved
   const std::string saved = temp_.PathOf("saved.txt");
   Keys({Key::kKeypad8, Key::kEnter, Key::kKeypad4});
   testing::ScriptedSaveDialog dialog(saved);
-  document_.Save(dialog);
+  testing::SaveThrough(document_, dialog);
   EXPECT_EQ(lines(), (ChartLines{"#001:4000", "#002:1000"}));
   EXPECT_FALSE(document_.unsaved());
   PressKey(document_, Key::kLetterZ, kCtrl);
@@ -152,7 +152,7 @@ TEST_F(UndoTest, UndoRightAfterASaveTakesTheAppendedLineBackAndTheChartIsUnsaved
   EXPECT_FALSE(document_.unsaved());  // redone back to what the file holds
   // A cancelled save's line is a change of its own too.
   testing::ScriptedSaveDialog cancel(std::nullopt);
-  document_.Save(cancel);
+  testing::SaveThrough(document_, cancel);
   EXPECT_TRUE(document_.unsaved());
   PressKey(document_, Key::kLetterZ, kCtrl);
   EXPECT_FALSE(document_.unsaved());
@@ -164,7 +164,7 @@ TEST_F(UndoTest, UndoingTheSavesLineBringsTheCursorBackToWhereItWasAtTheSave) {
   const std::string saved = temp_.PathOf("saved.txt");
   testing::ScriptedSaveDialog dialog(saved);
   PressKey(document_, Key::kKeypad8);  // cursor to row 3
-  document_.Save(dialog);
+  testing::SaveThrough(document_, dialog);
   PressKey(document_, Key::kDown);
   PressKey(document_, Key::kLetterZ, kCtrl);
   EXPECT_EQ(chart_.measure.cursor_row, 3);
@@ -174,7 +174,7 @@ TEST_F(UndoTest, UndoingTheSavesLineBringsTheCursorBackToWhereItWasAtTheSave) {
   Keys({Key::kDown, Key::kDown});
   PressKey(document_, Key::kLetterZ, kCtrl);
   PressKey(document_, Key::kKeypad4);
-  document_.Save(dialog);
+  testing::SaveThrough(document_, dialog);
   EXPECT_EQ(TempFolder::Read(saved), "#001:41000000\r\n");
 }
 
@@ -182,7 +182,7 @@ TEST_F(UndoTest, UndoingAnOpenOrNewBringsBackTheChartAndItsFile) {
   const std::string first = temp_.PathOf("first.txt");
   Keys({Key::kKeypad8, Key::kEnter});
   testing::ScriptedSaveDialog dialog(first);
-  document_.Save(dialog);
+  testing::SaveThrough(document_, dialog);
   Keys({Key::kKeypad2});
   OpenText("second.txt", "#001:1000\r\n#002:8000\r\n");
   EXPECT_EQ(document_.file_path(), temp_.PathOf("second.txt"));

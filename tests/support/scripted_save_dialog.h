@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "document/chart_document.h"
 #include "model/save_services.h"
 
 namespace quillforge::testing {
@@ -22,5 +23,12 @@ class ScriptedSaveDialog : public SaveFileDialog {
  private:
   std::optional<std::string> answer_;
 };
+
+// A save as the window makes it: the line appended, the dialog asked, the file written when one
+// was chosen.
+inline void SaveThrough(ChartDocument& document, SaveFileDialog& dialog) {
+  document.AppendLineForSave();
+  if (const std::optional<std::string> path = dialog.Execute()) document.Save(*path);
+}
 
 }  // namespace quillforge::testing

@@ -219,9 +219,9 @@ TEST_F(OpenTest, UndoingAnOpenOverAChartWithoutAFileProposesTheFirstName) {
   Tap(Qt::Key_8, Qt::KeypadModifier);
   modals.Then(AnswerNew("OK"));
   window->OpenStartFile(QFile::encodeName(opened).toStdString());
-  ASSERT_EQ(window->songs().song().values.bpm, 90);
+  ASSERT_EQ(window->document().song().values.bpm, 90);
   Tap(Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_EQ(window->songs().song(), ChartSong{});
+  EXPECT_EQ(window->document().song(), ChartSong{});
   modals.Then([](QWidget* modal) {
     auto* dialog = qobject_cast<QFileDialog*>(modal);
     ASSERT_NE(dialog, nullptr);

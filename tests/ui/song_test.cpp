@@ -89,7 +89,7 @@ TEST_F(SongTest, CtrlMEditsTheSongWhichTheSettingsKeepUntilTheExportWritesIt) {
   ASSERT_EQ(modals.opened(), 3);
 
   const SongValues set{folder.PathOf("audio/other.ogg"), 128, -0.1};
-  EXPECT_EQ(window->songs().song().values, set);
+  EXPECT_EQ(window->document().song().values, set);
   EXPECT_EQ(SettingsSongStore().Find(chart_path), set);  // what a restart finds
 
   // The export proposes the chart's simfile and shows the same values; writing it hands over.
@@ -111,7 +111,7 @@ TEST_F(SongTest, CtrlMEditsTheSongWhichTheSettingsKeepUntilTheExportWritesIt) {
   Tap(Qt::Key_E, Qt::ControlModifier);
   ASSERT_EQ(modals.opened(), 5);
   EXPECT_EQ(SettingsSongStore().Find(chart_path), std::nullopt);
-  EXPECT_EQ(window->songs().song().values, set);
+  EXPECT_EQ(window->document().song().values, set);
   EXPECT_NE(TempFolder::Read(folder.PathOf("song.sm")).find("#MUSIC:audio/other.ogg;"),
             std::string::npos);
 }
@@ -126,18 +126,18 @@ TEST_F(SongTest, UndoingAnOpenBringsBackTheSongOfTheFileItBringsBack) {
   KeypadRelease(Qt::Key_8);
   modals.Then(testing::AnswerNew("OK"));
   window->OpenStartFile(other);
-  EXPECT_EQ(window->songs().song().values.bpm, 90);
+  EXPECT_EQ(window->document().song().values.bpm, 90);
   Tap(Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_EQ(window->songs().song().values.bpm, 150);
+  EXPECT_EQ(window->document().song().values.bpm, 150);
   Tap(Qt::Key_Y, Qt::ControlModifier);
-  EXPECT_EQ(window->songs().song().values.bpm, 90);
+  EXPECT_EQ(window->document().song().values.bpm, 90);
   Tap(Qt::Key_Z, Qt::ControlModifier);
   modals.Then([](QWidget* modal) {
     QTest::keyClick(modal->findChild<QLineEdit*>("fileNameEdit"), Qt::Key_Return);
   });
   Click(Qt::LeftButton, {180, 80});
   EXPECT_EQ(TempFolder::Read(chart_path), "#001:4000\r\n#002:4000\r\n");
-  EXPECT_EQ(window->songs().song().values.bpm, 150);
+  EXPECT_EQ(window->document().song().values.bpm, 150);
   EXPECT_EQ(SettingsSongStore().Find(chart_path), std::nullopt);
 }
 
