@@ -31,6 +31,8 @@ class EditHistory {
     position_ = 0;
   }
   std::size_t size() const { return edits_.size(); }
+  bool CanUndo() const { return position_ > 0; }
+  bool CanRedo() const { return position_ < edits_.size(); }
 
  private:
   // A deque grows block by block, never to twice what it holds, and keeps references valid.
