@@ -86,6 +86,7 @@ EditorCommand CommandForKey(const MeasureBuffer& shown, std::int32_t in_progress
       ctrl ? after.ClearMeasure() : after.PutStep(kNoArrow, /*sixteenth=*/false);
       return FromTo(shown, after, committed);
     case Key::kEnter:
+    case Key::kKeypadEnter:
       // On a committed measure Enter moves on, so a run of measures can be retyped in one go.
       if (committed) return ShowMeasure{shown.measure_no + 1};
       return ChartEdit(CommitEdit{PackSteps(shown.steps), shown.measure_no,

@@ -10,13 +10,6 @@
 
 namespace quillforge {
 
-// The modifiers that matter: Ctrl for every key as shown in the key table, Shift only with
-// Ctrl+Z.
-struct KeyModifiers {
-  bool ctrl = false;
-  bool shift = false;
-};
-
 // The one step from a key to what it asks for, decided from the measure on show and the number
 // of the measure in progress (the shown measure is a committed one when its number is lower).
 // A key that would change nothing gives std::monostate; a key that changes no steps is no
