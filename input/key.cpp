@@ -94,9 +94,17 @@ Key MainKey(int qt_key) {
 }  // namespace
 
 Key KeyFromQt(int qt_key, bool keypad) {
-  // Both Enter keys commit, whichever flag the platform gives them.
-  if (qt_key == Qt::Key_Return || qt_key == Qt::Key_Enter) return Key::kEnter;
+  // Qt names the two Enter keys apart, whichever flag the platform gives them.
+  if (qt_key == Qt::Key_Return) return Key::kEnter;
+  if (qt_key == Qt::Key_Enter) return Key::kKeypadEnter;
   return keypad ? KeypadKey(qt_key) : MainKey(qt_key);
+}
+
+KeyModifiers KeyModifiersFromQt(std::uint32_t qt_modifiers) {
+  const auto held = [qt_modifiers](Qt::KeyboardModifier modifier) {
+    return (qt_modifiers & static_cast<std::uint32_t>(modifier)) != 0;
+  };
+  return {held(Qt::ControlModifier), held(Qt::ShiftModifier), held(Qt::AltModifier)};
 }
 
 }  // namespace quillforge

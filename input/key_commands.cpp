@@ -1,43 +1,33 @@
-// The operation of each key, in its plain and its Ctrl form, as a command for the document.
+// The command of each action for the document.
 #include "input/key_commands.h"
 
-#include <optional>
+#include <algorithm>
+#include <iterator>
 
 #include "model/step_mask.h"
 
 namespace quillforge {
 namespace {
 
-// The keypad around 5 stands for the directions; each corner gives the two arrows beside it,
-// + gives left and right, / down and up, and 5 empties the row.
-std::optional<StepMask> StepKeyMask(Key key) {
-  switch (key) {
-    case Key::kKeypad1:
-      return kLeft | kDown;
-    case Key::kKeypad2:
-      return kDown;
-    case Key::kKeypad3:
-      return kDown | kRight;
-    case Key::kKeypad4:
-      return kLeft;
-    case Key::kKeypad5:
-      return kNoArrow;
-    case Key::kKeypad6:
-      return kRight;
-    case Key::kKeypad7:
-      return kLeft | kUp;
-    case Key::kKeypad8:
-      return kUp;
-    case Key::kKeypad9:
-      return kUp | kRight;
-    case Key::kKeypadAdd:
-      return kLeft | kRight;
-    case Key::kKeypadDivide:
-      return kDown | kUp;
-    default:
-      return std::nullopt;
-  }
-}
+// The arrows each step action places; its next-row form moves the cursor to the next row.
+struct StepAction {
+  Action to_next_eighth_row;
+  Action to_next_row;
+  StepMask mask;
+};
+
+constexpr StepAction kStepActions[] = {
+    {Action::kStepLeft, Action::kStepLeftNextRow, kLeft},
+    {Action::kStepDown, Action::kStepDownNextRow, kDown},
+    {Action::kStepUp, Action::kStepUpNextRow, kUp},
+    {Action::kStepRight, Action::kStepRightNextRow, kRight},
+    {Action::kStepLeftUp, Action::kStepLeftUpNextRow, kLeft | kUp},
+    {Action::kStepUpRight, Action::kStepUpRightNextRow, kUp | kRight},
+    {Action::kStepLeftDown, Action::kStepLeftDownNextRow, kLeft | kDown},
+    {Action::kStepDownRight, Action::kStepDownRightNextRow, kDown | kRight},
+    {Action::kStepLeftRight, Action::kStepLeftRightNextRow, kLeft | kRight},
+    {Action::kStepDownUp, Action::kStepDownUpNextRow, kDown | kUp},
+};
 
 // What the measure operation did: a change when the rows differ, else a cursor move or nothing.
 EditorCommand FromTo(const MeasureBuffer& before, const MeasureBuffer& after, bool committed) {
@@ -62,57 +52,95 @@ EditorCommand ShowIfOther(const MeasureBuffer& shown, std::int32_t measure_no) {
   return ShowMeasure{measure_no};
 }
 
+// Places the step action's arrows on the cursor row.
+EditorCommand PlaceStep(const MeasureBuffer& shown, bool committed, Action action) {
+  const auto* step =
+      std::find_if(std::begin(kStepActions), std::end(kStepActions), [action](const StepAction& s) {
+        return s.to_next_eighth_row == action || s.to_next_row == action;
+      });
+  MeasureBuffer after = shown;
+  after.PutStep(step->mask, /*sixteenth=*/action == step->to_next_row);
+  return FromTo(shown, after, committed);
+}
+
 }  // namespace
 
-EditorCommand CommandForKey(const MeasureBuffer& shown, std::int32_t in_progress_no, Key key,
-                            KeyModifiers modifiers) {
-  const bool ctrl = modifiers.ctrl;
+EditorCommand CommandForAction(const MeasureBuffer& shown, std::int32_t in_progress_no,
+                               Action action) {
   const bool committed = shown.measure_no < in_progress_no;
   MeasureBuffer after = shown;
-  if (const std::optional<StepMask> mask = StepKeyMask(key)) {
-    after.PutStep(*mask, /*sixteenth=*/ctrl);
-    return FromTo(shown, after, committed);
-  }
-  switch (key) {
-    case Key::kSpace:
-    case Key::kDown:
-    case Key::kKeypad0:
-      ctrl ? after.CursorNext16th() : after.CursorNext8th();
+  switch (action) {
+    case Action::kStepLeft:
+    case Action::kStepDown:
+    case Action::kStepUp:
+    case Action::kStepRight:
+    case Action::kStepLeftUp:
+    case Action::kStepUpRight:
+    case Action::kStepLeftDown:
+    case Action::kStepDownRight:
+    case Action::kStepLeftRight:
+    case Action::kStepDownUp:
+    case Action::kStepLeftNextRow:
+    case Action::kStepDownNextRow:
+    case Action::kStepUpNextRow:
+    case Action::kStepRightNextRow:
+    case Action::kStepLeftUpNextRow:
+    case Action::kStepUpRightNextRow:
+    case Action::kStepLeftDownNextRow:
+    case Action::kStepDownRightNextRow:
+    case Action::kStepLeftRightNextRow:
+    case Action::kStepDownUpNextRow:
+      return PlaceStep(shown, committed, action);
+    case Action::kEmptyRow:
+      after.PutStep(kNoArrow, /*sixteenth=*/false);
       return FromTo(shown, after, committed);
-    case Key::kUp:
-      ctrl ? after.CursorPrev16th() : after.CursorPrev8th();
+    case Action::kNextEighthRow:
+      after.CursorNext8th();
       return FromTo(shown, after, committed);
-    case Key::kDelete:
-      ctrl ? after.ClearMeasure() : after.PutStep(kNoArrow, /*sixteenth=*/false);
+    case Action::kNextRow:
+      after.CursorNext16th();
       return FromTo(shown, after, committed);
-    case Key::kEnter:
-      // On a committed measure Enter moves on, so a run of measures can be retyped in one go.
+    case Action::kPreviousEighthRow:
+      after.CursorPrev8th();
+      return FromTo(shown, after, committed);
+    case Action::kPreviousRow:
+      after.CursorPrev16th();
+      return FromTo(shown, after, committed);
+    case Action::kEmptyMeasure:
+      after.ClearMeasure();
+      return FromTo(shown, after, committed);
+    case Action::kCommit:
+      // On a committed measure a commit moves on, so a run of measures can be retyped in one go.
       if (committed) return ShowMeasure{shown.measure_no + 1};
       return ChartEdit(CommitEdit{PackSteps(shown.steps), shown.measure_no,
                                   static_cast<std::int8_t>(shown.cursor_row)});
-    case Key::kBackspace:
+    case Action::kTakeBack:
       // Nothing out of sight is taken back: on a committed measure it only returns.
       if (committed) return ShowMeasure{in_progress_no};
       return ChartEdit(TakeBackEdit{PackSteps(shown.steps), nullptr, shown.measure_no,
                                     static_cast<std::int8_t>(shown.cursor_row)});
-    case Key::kPageUp:
+    case Action::kPreviousMeasure:
       return shown.measure_no > 1 ? ShowIfOther(shown, shown.measure_no - 1)
                                   : EditorCommand(std::monostate{});
-    case Key::kPageDown:
+    case Action::kNextMeasure:
       return committed ? ShowIfOther(shown, shown.measure_no + 1) : EditorCommand(std::monostate{});
-    case Key::kHome:
+    case Action::kFirstMeasure:
       return ShowIfOther(shown, 1);
-    case Key::kEnd:
+    case Action::kLastMeasure:
       return ShowIfOther(shown, in_progress_no);
-    case Key::kLetterZ:
-      if (!ctrl) return std::monostate{};
-      if (modifiers.shift) return RedoCommand{};
+    case Action::kUndo:
       return UndoCommand{};
-    case Key::kLetterY:
-      return ctrl ? EditorCommand(RedoCommand{}) : EditorCommand(std::monostate{});
-    default:
+    case Action::kRedo:
+      return RedoCommand{};
+    case Action::kPlay:
+    case Action::kLoop:
+    case Action::kStop:
+    case Action::kOpen:
+    case Action::kExport:
+    case Action::kSongForm:
       return std::monostate{};
   }
+  return std::monostate{};
 }
 
 }  // namespace quillforge

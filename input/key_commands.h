@@ -1,27 +1,21 @@
-// What each released key asks of the editor: a change of the chart, a cursor move, another
+// What each key's action asks of the document: a change of the chart, a cursor move, another
 // measure on show, undo or redo.
 #pragma once
 
 #include <cstdint>
 
-#include "input/key.h"
+#include "input/action.h"
 #include "model/chart_edit.h"
 #include "model/measure_buffer.h"
 
 namespace quillforge {
 
-// The modifiers that matter: Ctrl for every key as shown in the key table, Shift only with
-// Ctrl+Z.
-struct KeyModifiers {
-  bool ctrl = false;
-  bool shift = false;
-};
-
-// The one step from a key to what it asks for, decided from the measure on show and the number
-// of the measure in progress (the shown measure is a committed one when its number is lower).
-// A key that would change nothing gives std::monostate; a key that changes no steps is no
-// change of the chart, at most a cursor move.
-EditorCommand CommandForKey(const MeasureBuffer& shown, std::int32_t in_progress_no, Key key,
-                            KeyModifiers modifiers);
+// The one step from an action to what it asks of the document, decided from the measure on
+// show and the number of the measure in progress (the shown measure is a committed one when its
+// number is lower). An action that would change nothing gives std::monostate, and so do the
+// window's own: play, loop, stop, open, export and the song's form. An action that changes no
+// steps is no change of the chart, at most a cursor move.
+EditorCommand CommandForAction(const MeasureBuffer& shown, std::int32_t in_progress_no,
+                               Action action);
 
 }  // namespace quillforge

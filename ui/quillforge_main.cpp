@@ -10,11 +10,11 @@
 #include "document/open_flow.h"
 #include "document/recovery.h"
 #include "geometry/layout.h"
-#include "input/document_commands.h"
+#include "input/action.h"
 #include "input/key.h"
+#include "input/key_bindings.h"
 #include "input/key_commands.h"
 #include "input/mouse_commands.h"
-#include "input/play_commands.h"
 #include "platform/application.h"
 #include "platform/message_dialog.h"
 #include "platform/notice.h"
@@ -117,40 +117,40 @@ void Tfrm_main::FormKeyUp(const QKeyEvent& event) {
   if (event.isAutoRepeat()) return;
   const std::optional<Key> key = pressed_keys_.Release(PhysicalKeyId(event));
   if (!key) return;
-  const KeyModifiers modifiers{event.modifiers().testFlag(Qt::ControlModifier),
-                               event.modifiers().testFlag(Qt::ShiftModifier)};
-  const bool ctrl = modifiers.ctrl;
-  if (StopsPlayback(*key, ctrl)) player_.Stop();
-  switch (PlayKeyCommand(*key, ctrl)) {
-    case PlayCommand::kPlay:
-    case PlayCommand::kLoop:
-      // The measure on screen: the one in progress, or a committed one gone back to.
-      player_.Play(chart_, document_.shown_measure().measure_no,
-                   PlayKeyCommand(*key, ctrl) == PlayCommand::kLoop);
-      return;
-    case PlayCommand::kStop:
-      player_.Stop();
-      return;
-    case PlayCommand::kNone:
-      break;
+  const std::optional<Action> action =
+      ActionForKey(DefaultKeyBindings(), *key, KeyModifiersFromQt(event.modifiers().toInt()));
+  if (action) {
+    if (StopsPlayback(*action)) player_.Stop();
+    switch (*action) {
+      case Action::kPlay:
+      case Action::kLoop:
+        // The measure on screen: the one in progress, or a committed one gone back to.
+        player_.Play(chart_, document_.shown_measure().measure_no, *action == Action::kLoop);
+        return;
+      case Action::kStop:
+        player_.Stop();
+        return;
+      case Action::kOpen:
+        OpenWithDialog();
+        break;
+      case Action::kExport:
+        Change([this] { RunExport(document_, export_questions_); }, Redraw::kNone);
+        break;
+      case Action::kSongForm:
+        EditSong();
+        break;
+      default:
+        Change(
+            [&] {
+              document_.Perform(
+                  CommandForAction(document_.shown_measure(), chart_.measure.measure_no, *action));
+            },
+            Redraw::kNone);
+        break;
+    }
   }
-  switch (DocumentKeyCommand(*key, ctrl)) {
-    case DocumentCommand::kOpen:
-      OpenWithDialog();
-      break;
-    case DocumentCommand::kExport:
-      Change([this] { RunExport(document_, export_questions_); });
-      break;
-    case DocumentCommand::kSongForm:
-      EditSong();
-      break;
-    case DocumentCommand::kNone:
-      Change([&] {
-        document_.Perform(CommandForKey(document_.shown_measure(), chart_.measure.measure_no,
-                                        *key, modifiers));
-      });
-      break;
-  }
+  // Every key but the playing ones draws the frame once, those without an action too.
+  DrawFrame();
 }
 
 void Tfrm_main::OpenChartFile(const std::string& path, const ChartPick& pick) {
@@ -166,7 +166,7 @@ void Tfrm_main::EditSong() {
                                                     .toLocal8Bit()
                                                     .toStdString());
   if (form.exec() != QDialog::Accepted) return;
-  Change([&] { document_.SetSongValues(form.values()); });
+  Change([&] { document_.SetSongValues(form.values()); }, Redraw::kNone);
 }
 
 int Tfrm_main::ShownCursorRow() const {

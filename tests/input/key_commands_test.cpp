@@ -6,8 +6,11 @@
 
 #include <QtCore/qnamespace.h>
 
+#include <cstdint>
 #include <ostream>
+#include <variant>
 
+#include "input/action.h"
 #include "input/key.h"
 #include "tests/support/press_key.h"
 
@@ -129,7 +132,7 @@ const KeyCase kKeyCases[] = {
      Cleared(kStartMeasure - 1, kStartLines)},
     {"Page Down", Qt::Key_PageDown, false, kUnchanged, kUnchanged},
     {"Clear", Qt::Key_Clear, false, kUnchanged, kUnchanged},
-    // Play and stop change nothing in the chart (what they do: play_commands_test.cpp).
+    // Play and stop change nothing in the chart (what they do: key_bindings_test.cpp).
     {"keypad *", Qt::Key_Asterisk, true, kUnchanged, kUnchanged},
     {"keypad -", Qt::Key_Minus, true, kUnchanged, kUnchanged},
     {"main *", Qt::Key_Asterisk, false, kUnchanged, kUnchanged},
@@ -185,6 +188,21 @@ TEST(KeyFromQt, KeypadActsByPositionWhateverNumLockSays) {
     SCOPED_TRACE(k.numlock_on - Qt::Key_0);
     EXPECT_EQ(KeyFromQt(k.numlock_on, true), k.key);
     EXPECT_EQ(KeyFromQt(k.numlock_off, true), k.key);
+  }
+}
+
+// Playing, opening, the export and the song's form are the window's: nothing for the document,
+// on the measure in progress as on a committed one.
+TEST(CommandForAction, TheWindowsActionsAskNothingOfTheDocument) {
+  MeasureBuffer shown;
+  shown.measure_no = kStartMeasure;
+  for (const std::int32_t in_progress : {kStartMeasure, kStartMeasure + 1}) {
+    for (const Action action : {Action::kPlay, Action::kLoop, Action::kStop, Action::kOpen,
+                                Action::kExport, Action::kSongForm}) {
+      SCOPED_TRACE(ActionName(action));
+      EXPECT_TRUE(
+          std::holds_alternative<std::monostate>(CommandForAction(shown, in_progress, action)));
+    }
   }
 }
 

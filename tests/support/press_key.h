@@ -1,14 +1,20 @@
-// A key released in the window, as the window passes it on: its command, performed.
+// A key released in the window, as the window passes it on: the action the default layout binds
+// to it, performed on the document.
 #pragma once
 
+#include <optional>
+
 #include "document/chart_document.h"
+#include "input/key_bindings.h"
 #include "input/key_commands.h"
 
 namespace quillforge::testing {
 
 inline void PressKey(ChartDocument& document, Key key, KeyModifiers modifiers = {}) {
+  const std::optional<Action> action = ActionForKey(DefaultKeyBindings(), key, modifiers);
+  if (!action) return;
   document.Perform(
-      CommandForKey(document.shown_measure(), document.chart().measure.measure_no, key, modifiers));
+      CommandForAction(document.shown_measure(), document.chart().measure.measure_no, *action));
 }
 
 }  // namespace quillforge::testing
