@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "bench/long_chart.h"
@@ -27,7 +28,7 @@ class LongSimfile {
     AtomicFileWriter().WriteText(path_, SimfileText(SimfileFormat::kSm, SongSettings{},
                                                     SongMeasuresFromChartLines(chart.chart_lines)));
   }
-  ~LongSimfile() { std::system(("rm -rf " + folder_).c_str()); }
+  ~LongSimfile() { std::filesystem::remove_all(folder_); }
   const std::string& path() const { return path_; }
 
  private:

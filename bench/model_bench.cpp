@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "bench/long_chart.h"
@@ -48,7 +49,7 @@ void BM_SaveChart100k(benchmark::State& state) {
     chart.SaveChart(dialog, writer);
     chart.chart_lines.pop_back();
   }
-  std::system(("rm -rf " + folder).c_str());
+  std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_SaveChart100k)->Unit(benchmark::kMillisecond);
 
@@ -66,7 +67,7 @@ void BM_WriteFsyncRename100k(benchmark::State& state) {
     close(fd);
     rename(temp.c_str(), target.c_str());
   }
-  std::system(("rm -rf " + folder).c_str());
+  std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_WriteFsyncRename100k)->Unit(benchmark::kMillisecond);
 

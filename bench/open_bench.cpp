@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "bench/long_chart.h"
@@ -23,7 +24,7 @@ class LongChartFile {
     AddMeasureLine(chart.measure, chart.chart_lines);
     AtomicFileWriter().WriteText(path_, ChartFileText(chart.chart_lines));
   }
-  ~LongChartFile() { std::system(("rm -rf " + folder_).c_str()); }
+  ~LongChartFile() { std::filesystem::remove_all(folder_); }
   const std::string& path() const { return path_; }
 
  private:

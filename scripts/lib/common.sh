@@ -65,3 +65,31 @@ qf_build() {
   fi
   cmake --build "$dir"
 }
+
+# The settings of a Release build that the Debian package is made from: Debian's hardening flags
+# (the package's checker looks for them) into the array QF_PACKAGE_SETTINGS. Debug information
+# is left out: the package strips it anyway, and it only makes the build slower.
+qf_package_settings() {
+  local cppflags cxxflags ldflags
+  cppflags="$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CPPFLAGS)"
+  cxxflags="$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CXXFLAGS)"
+  ldflags="$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get LDFLAGS)"
+  cxxflags="$(sed 's/\(^\| \)-g\( \|$\)/ /g; s/^ *//; s/ *$//' <<<"$cxxflags")"
+  QF_PACKAGE_SETTINGS=(-DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS=$cppflags $cxxflags"
+    "-DCMAKE_EXE_LINKER_FLAGS=$ldflags")
+}
+
+# Prints how long each stage of a script took, once it ends: qf_stage NAME starts a stage.
+QF_STAGES=()
+qf_stage() {
+  local now=$SECONDS
+  if [ -n "${QF_STAGE_NAME:-}" ]; then QF_STAGES+=("$((now - QF_STAGE_START)) s  $QF_STAGE_NAME"); fi
+  QF_STAGE_NAME="${1:-}"
+  QF_STAGE_START=$now
+}
+qf_print_stages() {
+  qf_stage
+  echo "Stages:"
+  printf '  %s\n' "${QF_STAGES[@]}"
+}
+

@@ -29,29 +29,63 @@ elapsed() {
 }
 
 started=$SECONDS
-deb="$("$root/scripts/package" "$scratch" | tail -n 1)"
+# scripts/test hands over its Release build, made with the package's settings; run alone, the
+# test builds the package's own.
+if [ -n "${QUILLFORGE_PACKAGE_BUILD:-}" ]; then
+  deb="$("$root/scripts/package" --build "$QUILLFORGE_PACKAGE_BUILD" "$scratch" | tail -n 1)"
+else
+  deb="$("$root/scripts/package" "$scratch" | tail -n 1)"
+fi
 elapsed "building the package"
 expect "the package's name" "quillforge_${version}_$(dpkg --print-architecture).deb" \
   "$(basename "$deb")"
 
-# Lintian as root says so on standard error; the tags are on standard output.
+# Lintian as root says so on standard error; the tags are on standard output. Of the copyright
+# file it says nothing at all, not even a pedantic or experimental hint.
 if ! tags="$(lintian --fail-on error,warning "$deb" 2>/dev/null)"; then
   fail "lintian"$'\n'"$tags"
 fi
+copyright_tags="$(lintian --display-info --pedantic --display-experimental "$deb" 2>/dev/null |
+  grep -i copyright || true)"
+[ -z "$copyright_tags" ] || fail "lintian on the copyright file"$'\n'"$copyright_tags"
 elapsed "lintian"
 # The dependencies resolve on this system, as a real install would need.
 apt-get install --simulate --quiet=2 "$deb" >/dev/null 2>"$scratch/apt.err" ||
   fail "apt-get install --simulate"$'\n'"$(cat "$scratch/apt.err")"
 elapsed "apt-get install --simulate"
-# The sound's decoding libraries are among them.
-depends="$(dpkg-deb -f "$deb" Depends)"
-for library in libsndfile1 libsamplerate0; do
-  [[ ",$depends," =~ [,\ ]$library[\ ,] ]] || fail "the package does not depend on $library: $depends"
-done
 
 tree="$scratch/tree"
 dpkg-deb -x "$deb" "$tree"
 share="$tree/usr/share"
+program="$tree/usr/bin/quillforge"
+
+# Every library the program links comes from a package it depends on, and the dependencies on
+# libraries are exactly those dpkg-shlibdeps finds, version bounds included.
+depends="$(dpkg-deb -f "$deb" Depends)"
+depends_list="$(tr ',' '\n' <<<"$depends" | sed 's/^ *//;s/ *$//' | sort)"
+package_names="$(sed 's/ .*//' <<<"$depends_list")"
+while read -r library; do
+  # "libfoo.so.1 => /lib/libfoo.so.1 (...)", or the dynamic loader by its path alone.
+  resolved="$(ldd "$program" | awk -v lib="$library" \
+    '$1 == lib { print $3 } substr($1, length($1) - length(lib)) == "/" lib { print $1 }')"
+  # dpkg knows a library by the path its package installed, which may be the link's or its
+  # target's.
+  owner=""
+  for candidate in "$resolved" "$(readlink -f "$resolved")"; do
+    [ -n "$owner" ] || owner="$( (dpkg -S "$candidate" 2>/dev/null || true) | head -n 1 | cut -d: -f1)"
+  done
+  if [ -z "$owner" ]; then
+    fail "no package holds $library ($resolved)"
+  elif ! grep -qx "$owner" <<<"$package_names"; then
+    fail "the program links $library of $owner, which the package does not depend on: $depends"
+  fi
+done < <(objdump -p "$program" | awk '$1 == "NEEDED" { print $2 }')
+mkdir -p "$scratch/shlibs/debian"
+touch "$scratch/shlibs/debian/control"
+shlibdeps="$(cd "$scratch/shlibs" && dpkg-shlibdeps -O -e "$program" 2>/dev/null |
+  sed -n 's/^shlibs:Depends=//p' | tr ',' '\n' | sed 's/^ *//;s/ *$//' | sort)"
+expect "the dependencies on libraries against dpkg-shlibdeps" "$shlibdeps" \
+  "$(grep -v '^fonts-ipafont-gothic$' <<<"$depends_list")"
 
 # Every file that the desktop finds by name carries the application id.
 for file in "applications/$app_id.desktop" "mime/packages/$app_id.xml" \
@@ -95,7 +129,10 @@ expect "the type of a .VLK" "$chart_type" "$(desk xdg-mime query filetype "$scra
 expect "the type of a .txt" "text/plain" "$(desk xdg-mime query filetype "$scratch/notes.txt")"
 expect "the default for $chart_type" "$app_id.desktop" "$(desk xdg-mime query default "$chart_type")"
 
-expect "the unpacked program's version" "quillforge $version" "$("$tree/usr/bin/quillforge" --version)"
+expect "the unpacked program's version" "quillforge $version" "$("$program" --version | head -n 1)"
+"$program" --version | grep -q "GPLv3+" || fail "--version does not name the licence"
+expect "the licence in the software centre" "GPL-3.0-or-later" \
+  "$(sed -n 's:.*<project_license>\(.*\)</project_license>.*:\1:p' "$share/metainfo/$app_id.metainfo.xml")"
 
 page="$share/man/man1/quillforge.1.gz"
 LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" >"$scratch/man.out" 2>"$scratch/man.err" ||
