@@ -268,12 +268,12 @@ void ChartDocument::ReviseLine(std::int32_t measure_no, std::string line, bool i
     at = index_.InsertionPoint(measure_no);
     lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
     index_.Rebuild(lines);
+    lines_hash_.Entered(lines, at, 1);
   } else {
     at = *index_.Find(measure_no, lines);
-    lines_hash_.Leaving(lines, at, 1);
+    lines_hash_.Replacing(lines, at, line);
     lines[at] = std::move(line);
   }
-  lines_hash_.Entered(lines, at, 1);
   RecordChange({at, insert ? 0u : 1u, std::span(&lines[at], 1)}, /*measure_changed=*/false);
 }
 

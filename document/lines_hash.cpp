@@ -1,8 +1,7 @@
 // The running hash of the chart lines: each pair of neighbours hashed, and the pairs summed.
 #include "document/lines_hash.h"
 
-#include <functional>
-#include <string_view>
+#include <cstring>
 
 namespace quillforge {
 namespace {
@@ -22,29 +21,58 @@ constexpr std::uint64_t PairValue(std::uint64_t before, std::uint64_t after) {
   return Mix(Mix(before) ^ after);
 }
 
-std::uint64_t LineValue(const ChartLines& lines, std::size_t at) {
-  return at < lines.size() ? std::hash<std::string_view>{}(lines[at]) : kListEnd;
+// A chart line is a few dozen bytes at most: eight at a time, the last eight overlapping the
+// word before them, each folded in with one multiplication; PairValue mixes the result
+// thoroughly.
+std::uint64_t LineValue(std::string_view line) {
+  constexpr std::uint64_t kOdd = 0x9e3779b97f4a7c15;
+  constexpr std::size_t kWord = sizeof(std::uint64_t);
+  std::uint64_t value = line.size();
+  const auto fold = [&value](std::uint64_t word) {
+    value = (value ^ word) * kOdd;
+    value ^= value >> 32;
+  };
+  if (line.size() < kWord) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, line.data(), line.size());
+    fold(word);
+    return value;
+  }
+  std::uint64_t word = 0;
+  for (std::size_t at = 0; at + kWord < line.size(); at += kWord) {
+    std::memcpy(&word, line.data() + at, kWord);
+    fold(word);
+  }
+  std::memcpy(&word, line.data() + line.size() - kWord, kWord);
+  fold(word);
+  return value;
 }
 
-std::uint64_t BeforeValue(const ChartLines& lines, std::size_t at) {
-  return at == 0 ? kListEnd : LineValue(lines, at - 1);
+// Line `at`, or the end beyond the last.
+std::uint64_t ValueAt(const ChartLines& lines, std::size_t at) {
+  return at < lines.size() ? LineValue(lines[at]) : kListEnd;
+}
+
+// The line before `at`, or the end before the first.
+std::uint64_t ValueBefore(const ChartLines& lines, std::size_t at) {
+  return at == 0 ? kListEnd : LineValue(lines[at - 1]);
 }
 
 }  // namespace
 
-std::uint64_t LinesHash::EmptyValue() {
-  return PairValue(kListEnd, kListEnd);
-}
-
+// A whole list's value is thus the sum of its pairs less the pair of its two ends side by side,
+// and the empty list's value is 0.
 std::uint64_t LinesHash::RunValue(const ChartLines& lines, std::size_t at, std::size_t count) {
-  std::uint64_t before = BeforeValue(lines, at);
+  const std::uint64_t first = ValueBefore(lines, at);
+  const std::uint64_t last = ValueAt(lines, at + count);
+  std::uint64_t before = first;
   std::uint64_t sum = 0;
-  for (std::size_t i = at; i <= at + count; ++i) {
-    const std::uint64_t current = LineValue(lines, i);
+  for (std::size_t i = at; i < at + count; ++i) {
+    const std::uint64_t current = LineValue(lines[i]);
     sum += PairValue(before, current);
     before = current;
   }
-  return sum;
+  return sum + PairValue(before, last) - PairValue(first, last);
 }
 
 void LinesHash::Rebuild(const ChartLines& lines) {
@@ -52,19 +80,25 @@ void LinesHash::Rebuild(const ChartLines& lines) {
 }
 
 void LinesHash::Leaving(const ChartLines& lines, std::size_t at, std::size_t count) {
-  if (count == 0) return;
+  // Every line at once (Backspace on measure 1): the empty list, without a look at each.
   if (at == 0 && count == lines.size()) {
-    value_ = EmptyValue();
+    value_ = 0;
     return;
   }
-  value_ +=
-      PairValue(BeforeValue(lines, at), LineValue(lines, at + count)) - RunValue(lines, at, count);
+  value_ -= RunValue(lines, at, count);
 }
 
 void LinesHash::Entered(const ChartLines& lines, std::size_t at, std::size_t count) {
-  if (count == 0) return;
-  value_ +=
-      RunValue(lines, at, count) - PairValue(BeforeValue(lines, at), LineValue(lines, at + count));
+  value_ += RunValue(lines, at, count);
+}
+
+void LinesHash::Replacing(const ChartLines& lines, std::size_t at, std::string_view line) {
+  const std::uint64_t before = ValueBefore(lines, at);
+  const std::uint64_t after = ValueAt(lines, at + 1);
+  const std::uint64_t old_line = LineValue(lines[at]);
+  const std::uint64_t new_line = LineValue(line);
+  value_ += PairValue(before, new_line) + PairValue(new_line, after) - PairValue(before, old_line) -
+            PairValue(old_line, after);
 }
 
 }  // namespace quillforge

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "model/measure_line.h"
 
@@ -21,15 +22,17 @@ class LinesHash {
   void Leaving(const ChartLines& lines, std::size_t at, std::size_t count);
   // Lines [at, at + count) have just come into the list.
   void Entered(const ChartLines& lines, std::size_t at, std::size_t count);
+  // Line `at` is about to be replaced by `line`.
+  void Replacing(const ChartLines& lines, std::size_t at, std::string_view line);
 
   std::uint64_t value() const { return value_; }
 
  private:
-  static std::uint64_t EmptyValue();
-  // The pairs from the line before `at` through lines [at, at + count) to the line after them.
+  // The pairs that lines [at, at + count) make with each other and their two neighbours, less
+  // the one pair the two neighbours make without them.
   static std::uint64_t RunValue(const ChartLines& lines, std::size_t at, std::size_t count);
 
-  std::uint64_t value_ = EmptyValue();
+  std::uint64_t value_ = 0;  // the empty list's
 };
 
 }  // namespace quillforge
