@@ -6,6 +6,7 @@
 #include <random>
 
 #include "document/chart_document.h"
+#include "document/chart_import.h"
 #include "input/key_commands.h"
 #include "storage/chart_file_reader.h"
 #include "tests/support/press_key.h"
@@ -90,6 +91,39 @@ TEST_F(DocumentJournalTest, EachCommandLeavesItsMarkOnTheUnsavedState) {
     step.run(*this);
     EXPECT_EQ(StateText(Replayed()), StateText(Expected(step.unsaved)));
   }
+}
+
+// An import is one change and one record; the song form's OK another; undoing the import brings
+// back the file, the export target and the song it replaced, and a kill at any point restores
+// them as they were.
+TEST_F(DocumentJournalTest, AnImportAndASongEditAreOneRecordEachAndUndoBringsEverythingBack) {
+  const auto records = [&] {
+    return ReadJournal(TempFolder::Read(document_journal()->path()), "j").records;
+  };
+  const std::string simfile = temp_.PathOf("Song.ssc");
+  TempFolder::Write(simfile, "#VERSION:0.83;#BPMS:0=150;#NOTEDATA:;#STEPSTYPE:dance-single;"
+                             "#DIFFICULTY:Hard;#METER:8;#NOTES:1000\n0100\n0010\n0001\n;");
+  Press(Key::kKeypad8);
+  document_.SetSongValues({"", 99, 0.25});
+  const JournalState before = document_.CurrentState();
+  const SimfileForImport source = ReadSimfileForImport(simfile);
+  std::size_t count = records();
+  document_.TakeImport(source, 0, ImportChart(source.text, source.listing, 0, source.path).lines);
+  EXPECT_EQ(records(), count + 1);
+  EXPECT_EQ(document_.song().values.bpm, 150);
+  ASSERT_TRUE(document_.export_target());
+  EXPECT_EQ(StateText(Replayed()), StateText(document_.CurrentState()));
+
+  count = records();
+  document_.SetSongValues({"", 151, 0});
+  EXPECT_EQ(records(), count + 1);
+  EXPECT_EQ(StateText(Replayed()), StateText(document_.CurrentState()));
+
+  document_.Undo();  // the song
+  document_.Undo();  // the import
+  EXPECT_EQ(StateText(document_.CurrentState()), StateText(before));
+  EXPECT_EQ(document_.export_target(), std::nullopt);
+  EXPECT_EQ(StateText(Replayed()), StateText(before));
 }
 
 // A key that changes nothing leaves no record and no change to undo: on an empty chart, with

@@ -90,5 +90,42 @@ TEST_F(OpenE2eTest, CtrlOOpensThroughTheDialogAndARefusedFileKeepsTheChart) {
   EXPECT_EQ(Read(PathOf("good.vlk")), "#001:1000\r\n#002:00000008\r\n");
 }
 
+// Started with a.vlk, a step placed, b.vlk opened over it and the open undone: the save proposes
+// a.vlk again, so it gets a's chart and b.vlk keeps its bytes.
+TEST_F(OpenE2eTest, AfterUndoingAnOpenTheSaveGoesToTheFileBroughtBack) {
+  WriteFile("a.vlk", "#001:1000\r\n");
+  WriteFile("b.vlk", "#001:8000\r\n#002:0000\r\n");
+  editor_.reset();
+  const std::filesystem::path state = state_home_ / "with-a";
+  std::filesystem::create_directory(state);
+  editor_ = std::make_unique<EditorWindow>(
+      *display_, folder_.string(),
+      EditorStart{state.string(), StartAnswer::kNoQuestion, 1, {"a.vlk"}});
+  const QImage opened = editor_->Grab();
+  editor_->Keys({"KP_Up"});
+  const QImage with_step = WaitForChange(opened);
+  ASSERT_NE(with_step, opened);
+
+  PressCtrlO();
+  ChooseInOpenDialog(PathOf("b.vlk"));
+  ASSERT_FALSE(editor_->WaitForDialog("確認").empty()) << "no question";
+  editor_->Keys({"Return"});
+  WaitForNoDialog();
+  ASSERT_NE(WaitForChange(with_step), with_step);
+  display_->Xdotool({"keydown", "ctrl", "key", "z", "keyup", "ctrl"});
+  ASSERT_EQ(WaitForScreen(with_step), with_step);
+
+  editor_->Click(CentreX(layout::kSaveButton), CentreY(layout::kSaveButton));
+  ASSERT_FALSE(editor_->WaitForDialog("脚譜ファイルの保存").empty());
+  display_->Xdotool({"key", "Return"});
+  WaitForNoDialog();
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  while (Read(PathOf("a.vlk")) == "#001:1000\r\n" && std::chrono::steady_clock::now() < deadline) {
+    usleep(10'000);
+  }
+  EXPECT_EQ(Read(PathOf("a.vlk")), "#001:5000\r\n");
+  EXPECT_EQ(Read(PathOf("b.vlk")), "#001:8000\r\n#002:0000\r\n");
+}
+
 }  // namespace
 }  // namespace quillforge::e2e
