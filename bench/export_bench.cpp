@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench/long_chart.h"
 #include "bench/ratio_reporter.h"
 #include "document/chart_document.h"
 #include "storage/atomic_file_writer.h"
@@ -13,19 +14,6 @@
 
 namespace quillforge::bench {
 namespace {
-
-constexpr int kLongChart = 100'000;
-
-// Every measure in its 16-row form, the longest a measure is written: arrows on every row.
-Chart LongChart() {
-  Chart chart;
-  for (int i = 0; i < kLongChart; ++i) {
-    for (int row = 1; row <= 16; ++row)
-      chart.measure.steps[row - 1] = row % 2 ? kUp : kLeft + kRight;
-    chart.CommitMeasure();
-  }
-  return chart;
-}
 
 SongSettings Song() {
   SongSettings song;

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "bench/ratio_reporter.h"
@@ -87,7 +88,11 @@ const int kLabelRatio = AddRatio({"BM_LabelText", "BM_FrameCopy", 0});
 void BM_KeyRelease(benchmark::State& state) {
   FrameFixture fixture(&EmptyMeasure);
   Tfrm_main& window = fixture.window();
-  for (int i = 0; i < state.range(0); ++i) window.chart().CommitMeasure();
+  // The chart opened as a file of that many empty measures and the measure in progress.
+  ChartLines lines;
+  MeasureBuffer empty;
+  for (; empty.measure_no <= state.range(0) + 1; ++empty.measure_no) AddMeasureLine(empty, lines);
+  window.document().ReplaceChart(std::move(lines), "");
   window.show();
   QApplication::processEvents();
   QKeyEvent press(QEvent::KeyPress, Qt::Key_8, Qt::KeypadModifier, 80, 0, 0, "8");

@@ -20,12 +20,16 @@ inline MeasureBuffer FullMeasure() {
   return measure;
 }
 
+// The chart after Enter on 100,000 full measures: their lines, numbered from 1, and the next,
+// empty measure in progress.
 inline Chart LongChart() {
   Chart chart;
-  for (int i = 0; i < kLongChart; ++i) {
-    chart.measure.steps = FullMeasure().steps;
-    chart.CommitMeasure();
+  MeasureBuffer measure = FullMeasure();
+  chart.chart_lines.reserve(kLongChart);
+  for (measure.measure_no = 1; measure.measure_no <= kLongChart; ++measure.measure_no) {
+    AddMeasureLine(measure, chart.chart_lines);
   }
+  chart.measure.measure_no = kLongChart + 1;
   return chart;
 }
 

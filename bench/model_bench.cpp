@@ -1,17 +1,17 @@
-// Throughput of the chart model: encoding a measure, committing it, and saving a long chart.
+// Encoding a measure, Enter through the document, and the save of a long chart through the
+// document against writing the same bytes.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "bench/long_chart.h"
 #include "bench/ratio_reporter.h"
-#include "model/chart.h"
-#include "storage/atomic_file_writer.h"
-#include "tests/support/scripted_save_dialog.h"
+#include "document/chart_document.h"
 
 namespace quillforge::bench {
 namespace {
@@ -28,34 +28,53 @@ void BM_AddMeasureLine(benchmark::State& state) {
 }
 BENCHMARK(BM_AddMeasureLine);
 
-void BM_CommitMeasure(benchmark::State& state) {
+struct ChartWithDocument {
   Chart chart;
+  ChartDocument document{chart};
+};
+
+// Enter on a full measure, as the key asks the document: the line, its index entry, the change
+// kept for undo. Every 100,000 Enters a fresh document takes over outside the timed part, so
+// that the memory stays bounded.
+void BM_CommitEdit(benchmark::State& state) {
+  const PackedSteps full = PackSteps(FullMeasure().steps);
+  auto editor = std::make_unique<ChartWithDocument>();
   for (auto _ : state) {
-    chart.measure.steps = FullMeasure().steps;
-    chart.CommitMeasure();
+    editor->document.Apply(CommitEdit{full, editor->chart.measure.measure_no, kFirstRow});
+    if (editor->chart.chart_lines.size() == kLongChart) {
+      state.PauseTiming();
+      editor = std::make_unique<ChartWithDocument>();
+      state.ResumeTiming();
+    }
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_CommitMeasure);
+BENCHMARK(BM_CommitEdit);
 
-// The whole "save" command on a chart of 100,000 measures: the appended line, the text, the
-// temporary file, fsync and rename.
-void BM_SaveChart100k(benchmark::State& state) {
+// The whole "save" command on a chart of 100,000 measures, as the window runs it
+// (ChartDocument::Save): the appended line, a change of its own, the text, the temporary file,
+// fsync and rename. The undo that takes the line back for the next round is not timed.
+void BM_SaveDocument100k(benchmark::State& state) {
   Chart chart = LongChart();
+  ChartDocument document(chart);
   const std::string folder = TempFolder();
-  testing::ScriptedSaveDialog dialog(folder + "/chart.txt");
-  AtomicFileWriter writer;
+  const std::string path = folder + "/chart.txt";
   for (auto _ : state) {
-    chart.SaveChart(dialog, writer);
-    chart.chart_lines.pop_back();
+    document.AppendLineForSave();
+    document.Save(path);
+    state.PauseTiming();
+    document.Undo();
+    state.ResumeTiming();
   }
   std::filesystem::remove_all(folder);
 }
-BENCHMARK(BM_SaveChart100k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveDocument100k)->Unit(benchmark::kMillisecond);
 
-// The floor: the same bytes written straight to a temporary file, fsync'd and renamed.
+// The floor: the same bytes (the appended line among them) written straight to a temporary
+// file, fsync'd and renamed.
 void BM_WriteFsyncRename100k(benchmark::State& state) {
-  const Chart chart = LongChart();
+  Chart chart = LongChart();
+  AddMeasureLine(chart.measure, chart.chart_lines);
   const std::string text = ChartFileText(chart.chart_lines);
   const std::string folder = TempFolder();
   const std::string temp = folder + "/chart.tmp";
@@ -71,7 +90,7 @@ void BM_WriteFsyncRename100k(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteFsyncRename100k)->Unit(benchmark::kMillisecond);
 
-const int kSaveRatio = AddRatio({"BM_SaveChart100k", "BM_WriteFsyncRename100k", 1.5});
+const int kSaveRatio = AddRatio({"BM_SaveDocument100k", "BM_WriteFsyncRename100k", 1.5});
 
 }  // namespace
 }  // namespace quillforge::bench

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "bench/long_chart.h"
@@ -32,14 +33,25 @@ class LongChartFile {
   std::string path_;
 };
 
-// The whole open: read, check every line, decode the last, replace the chart.
+struct ChartWithDocument {
+  Chart chart;
+  ChartDocument document{chart};
+};
+
+// One open as the user meets it: read, check every line, decode the last, replace the chart of
+// a fresh editor (its empty chart goes into the history). Making the document, and freeing it
+// with the opened chart afterwards, are not timed.
 void BM_OpenChart100k(benchmark::State& state) {
   const LongChartFile file;
-  Chart chart;
-  ChartDocument document(chart);
   for (auto _ : state) {
-    document.Open(file.path());
-    benchmark::DoNotOptimize(chart.chart_lines.data());
+    state.PauseTiming();
+    auto editor = std::make_unique<ChartWithDocument>();
+    state.ResumeTiming();
+    editor->document.Open(file.path());
+    benchmark::DoNotOptimize(editor->chart.chart_lines.data());
+    state.PauseTiming();
+    editor.reset();
+    state.ResumeTiming();
   }
 }
 BENCHMARK(BM_OpenChart100k)->Unit(benchmark::kMillisecond);

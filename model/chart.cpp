@@ -1,35 +1,11 @@
-// Committing, taking back, resetting and saving the chart.
+// Taking over a chart file's lines, and the chart file's text.
 #include "model/chart.h"
 
 #include <algorithm>
-#include <limits>
 #include <stdexcept>
 #include <string_view>
 
 namespace quillforge {
-
-void Chart::CommitMeasure() {
-  AddMeasureLine(measure, chart_lines);
-  // At the largest number the count stays put: a wrap would write a negative measure number.
-  if (measure.measure_no < std::numeric_limits<std::int32_t>::max()) ++measure.measure_no;
-  measure.ClearMeasure();
-}
-
-void Chart::UndoMeasure() {
-  if (measure.measure_no == 1) {
-    chart_lines.clear();
-  } else {
-    --measure.measure_no;
-    if (!chart_lines.empty()) chart_lines.pop_back();
-  }
-  measure.ClearMeasure();
-}
-
-void Chart::ResetChart() {
-  chart_lines.clear();
-  measure.measure_no = 1;
-  measure.ClearMeasure();
-}
 
 void Chart::LoadChart(ChartLines lines) {
   MeasureBuffer loaded;
@@ -45,13 +21,6 @@ void Chart::LoadChart(ChartLines lines) {
   }
   measure = loaded;
   chart_lines = std::move(lines);
-}
-
-void Chart::SaveChart(SaveFileDialog& dialog, TextFileWriter& writer) {
-  AddMeasureLine(measure, chart_lines);
-  const std::optional<std::string> path = dialog.Execute();
-  if (!path) return;
-  writer.WriteText(*path, ChartFileText(chart_lines));
 }
 
 bool HoldsWork(const Chart& chart) {

@@ -1,11 +1,11 @@
-// The chart: the measure in progress and the committed chart lines, with the whole-chart commands.
+// The chart: the measure in progress and the committed chart lines. Every change of it takes the
+// document's road (document/chart_document.h).
 #pragma once
 
 #include <string>
 
 #include "model/measure_buffer.h"
 #include "model/measure_line.h"
-#include "model/save_services.h"
 
 namespace quillforge {
 
@@ -15,22 +15,12 @@ struct Chart {
   // adds one more. So whenever measure_no is above 1 there is a last line to take back.
   ChartLines chart_lines;
 
-  // Appends the measure in progress as a chart line, then starts the next, empty measure.
-  void CommitMeasure();
-  // Takes the last committed line back and starts again from an empty measure; on measure 1
-  // it empties the whole list.
-  void UndoMeasure();
-  // Empties the chart and starts again at measure 1. The credits mode stays as it is.
-  void ResetChart();
   // Takes over the lines of a chart file: every line but the last becomes a committed line as it
   // stands, the last one the measure in progress with the cursor on row 1, so the chart is as it
   // was just before the save that wrote them. No lines give an empty chart at measure 1. The
   // credits mode stays. A last line that is not a chart line throws std::invalid_argument and
   // leaves the chart as it was.
   void LoadChart(ChartLines lines);
-  // Appends the measure in progress, asks for a file and writes every line, each with CR LF.
-  // The appended line stays whatever follows: a cancel, a write, or an error thrown from writer.
-  void SaveChart(SaveFileDialog& dialog, TextFileWriter& writer);
 };
 
 // Whether the chart holds anything that replacing it would lose: a committed line, or an arrow in

@@ -2,20 +2,30 @@
 #include "model/line_index.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace quillforge {
 
+// Only the digits after "#" are read: every line was checked on its way into the chart, and an
+// open indexes the lines it has just checked, so decoding their steps again would be waste.
 std::int32_t LineNumber(const std::string& line) {
-  const auto decoded = DecodeMeasureLine(line);
-  return std::holds_alternative<DecodedMeasureLine>(decoded)
-             ? std::get<DecodedMeasureLine>(decoded).measure_no
-             : 0;
+  constexpr std::int64_t kLargest = std::numeric_limits<std::int32_t>::max();
+  if (line.empty() || line.front() != '#') return 0;
+  std::int64_t number = 0;
+  for (std::size_t at = 1; at < line.size() && line[at] >= '0' && line[at] <= '9'; ++at) {
+    number = number * 10 + (line[at] - '0');
+    if (number > kLargest) return 0;
+  }
+  return static_cast<std::int32_t>(number);
 }
 
 void LineIndex::Rebuild(const ChartLines& lines) {
   numbers_.clear();
   last_.clear();
   numbers_.reserve(lines.size());
+  // Grown once: a long chart's numbers are mostly distinct, and rehashing as it fills would
+  // move every entry many times.
+  last_.reserve(lines.size());
   for (const std::string& line : lines) PushBack(line);
 }
 

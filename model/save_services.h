@@ -1,10 +1,10 @@
-// The two services that saving a chart needs: a dialog that names the file, and the file write.
+// What saving a chart needs of the window: a dialog that names the file; and the two failures of
+// the file write.
 #pragma once
 
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <string_view>
 
 namespace quillforge {
 
@@ -14,13 +14,6 @@ class SaveFileDialog {
   virtual ~SaveFileDialog() = default;
   // The full path the user confirmed, or nothing when the dialog was cancelled.
   virtual std::optional<std::string> Execute() = 0;
-};
-
-// Replaces the whole content of a file; throws FileCreateError or StreamWriteError.
-class TextFileWriter {
- public:
-  virtual ~TextFileWriter() = default;
-  virtual void WriteText(const std::string& path, std::string_view text) = 0;
 };
 
 // The file cannot be created or opened for writing. The message names the full path. The

@@ -2,6 +2,7 @@
 #include "sound/play_plan.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <unordered_map>
@@ -20,7 +21,9 @@ double BeatOfRow(std::int64_t measure_no, int row) {
 
 using Steps = std::array<StepMask, kRowsPerMeasure>;
 
-// The arrows of every measure from first to last as the window shows them.
+// The arrows of every measure from first to last as the window shows them: a measure's last
+// line, and the measure in progress in place of any line of its number. A play only reads the
+// chart it is handed, so this lookup needs nothing of the document's.
 std::unordered_map<std::int64_t, Steps> StepsOfMeasures(const Chart& chart, std::int64_t first,
                                                         std::int64_t last) {
   std::unordered_map<std::int64_t, Steps> measures;
@@ -38,16 +41,6 @@ std::unordered_map<std::int64_t, Steps> StepsOfMeasures(const Chart& chart, std:
 }
 
 }  // namespace
-
-std::array<StepMask, kRowsPerMeasure> StepsOfMeasure(const Chart& chart, std::int32_t measure_no) {
-  if (chart.measure.measure_no == measure_no) return chart.measure.steps;
-  for (auto line = chart.chart_lines.rbegin(); line != chart.chart_lines.rend(); ++line) {
-    const auto decoded = DecodeMeasureLine(*line);
-    const auto* measure = std::get_if<DecodedMeasureLine>(&decoded);
-    if (measure != nullptr && measure->measure_no == measure_no) return measure->steps;
-  }
-  return {};
-}
 
 PlayPlan MakePlayPlan(const Chart& chart, std::int32_t first, std::int32_t last,
                       const SongTiming& timing, bool metronome) {

@@ -2,7 +2,6 @@
 // the song's timing, with a click for every row that holds arrows and the row heard at each sample.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -20,10 +19,6 @@ inline constexpr int kOutputChannels = 2;
 // A play (or a preview) lasts at most this long and holds at most this many measures.
 inline constexpr double kLongestPlaySeconds = 20 * 60;
 inline constexpr std::int64_t kMostPlayedMeasures = 10'000;
-
-// The arrows of the measure numbered measure_no as the window shows it: the measure in progress
-// when it has that number, else the last chart line with that number, else none.
-std::array<StepMask, kRowsPerMeasure> StepsOfMeasure(const Chart& chart, std::int32_t measure_no);
 
 enum class ClickKind : std::uint8_t {
   kStep,  // a row with one arrow

@@ -27,7 +27,7 @@ namespace quillforge {
 // a mix that reads as valid: the first byte becomes the NUL and is synced, then the rest of the
 // text is written, the file cut to its length and synced, and only then the first byte is
 // written and synced.
-class AtomicFileWriter : public TextFileWriter {
+class AtomicFileWriter {
  public:
   // The steps of a write in place, each done (and synced where it says so) before the next.
   enum class InPlaceStep {
@@ -43,7 +43,8 @@ class AtomicFileWriter : public TextFileWriter {
   // interruption at that moment leaves.
   explicit AtomicFileWriter(void (*after_step)(InPlaceStep)) : after_step_(after_step) {}
 
-  void WriteText(const std::string& path, std::string_view text) override;
+  // Throws FileCreateError or StreamWriteError.
+  void WriteText(const std::string& path, std::string_view text);
 
  private:
   void (*after_step_)(InPlaceStep) = nullptr;

@@ -69,16 +69,6 @@ void ChartJournal::RecordNew() {
   Append();
 }
 
-void ChartJournal::RecordCommit(const std::string& line, const MeasureBuffer& measure) {
-  AppendCommitRecord(buffer_, line, measure);
-  Append();
-}
-
-void ChartJournal::RecordUndo(std::size_t lines_left, const MeasureBuffer& measure) {
-  AppendUndoRecord(buffer_, lines_left, measure);
-  Append();
-}
-
 void ChartJournal::RecordMeasure(const MeasureBuffer& measure) {
   AppendMeasureRecord(buffer_, measure);
   Append();

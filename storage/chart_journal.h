@@ -44,8 +44,6 @@ class ChartJournal {
   void RecordSnapshot(const JournalState& state);
   void RecordOpen(const std::string& path, const Chart& chart);
   void RecordNew();
-  void RecordCommit(const std::string& line, const MeasureBuffer& measure);
-  void RecordUndo(std::size_t lines_left, const MeasureBuffer& measure);
   void RecordMeasure(const MeasureBuffer& measure);
   void RecordSaveFile(const std::string& path);
   void RecordSaved(const std::string& path);

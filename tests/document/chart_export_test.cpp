@@ -33,8 +33,8 @@ SongSettings Song() {
 TEST(ChartExport, WritesTheChartAsTheSaveWouldWithoutChangingIt) {
   TempFolder folder;
   Chart chart;
-  chart.measure.steps[0] = kLeft;
-  chart.CommitMeasure();         // #001:1000
+  chart.chart_lines = {"#001:1000"};
+  chart.measure.measure_no = 2;
   chart.measure.steps[2] = kUp;  // the measure in progress, #002, an eighth note
   const Chart before = chart;
   ChartDocument document(chart);

@@ -15,7 +15,6 @@
 
 #include "model/chart.h"
 #include "tests/support/file_size_limit.h"
-#include "tests/support/scripted_save_dialog.h"
 #include "tests/support/temp_folder.h"
 
 namespace quillforge {
@@ -37,11 +36,10 @@ class ChartFileTest : public ::testing::Test {
   }
   std::set<std::string> Names() const { return temp_.Names(); }
 
-  // Saves the chart through the real writer, as the "save" button does.
-  void Save(Chart& chart, const std::string& path) {
-    testing::ScriptedSaveDialog dialog(path);
-    AtomicFileWriter writer;
-    chart.SaveChart(dialog, writer);
+  // Writes the lines as the save writes the chart (what stays of the chart when a save fails:
+  // save_and_commit_test.cpp).
+  static void Save(const ChartLines& lines, const std::string& path) {
+    AtomicFileWriter().WriteText(path, ChartFileText(lines));
   }
 
   testing::TempFolder temp_;
@@ -51,16 +49,12 @@ class ChartFileTest : public ::testing::Test {
 // A new file gets what a plain create gives it: 0666 less the umask.
 TEST_F(ChartFileTest, WritesExactlyTheLinesWithCrLfToANewFileWithTheUmasksMode) {
   const mode_t old_umask = umask(022);
-  Chart fresh;
-  Save(fresh, PathOf("one.txt"));
+  Save({"#001:0000"}, PathOf("one.txt"));
   EXPECT_EQ(Read(PathOf("one.txt")), "#001:0000\r\n");
   EXPECT_EQ(ModeOf(PathOf("one.txt")), 0644u);
 
   umask(027);
-  Chart edited;
-  edited.measure.PutStep(kUp, false);
-  edited.CommitMeasure();
-  Save(edited, PathOf("two.vlk"));
+  Save({"#001:4000", "#002:0000"}, PathOf("two.vlk"));
   umask(old_umask);
   EXPECT_EQ(Read(PathOf("two.vlk")), "#001:4000\r\n#002:0000\r\n");
   EXPECT_EQ(ModeOf(PathOf("two.vlk")), 0640u);
@@ -71,8 +65,7 @@ TEST_F(ChartFileTest, ReplacesALongerFileWholeAndKeepsItsPermissions) {
   const std::string path = PathOf("chart");  // typed without an extension: kept as typed
   Write(path, std::string(5000, 'x'));
   chmod(path.c_str(), 0640);
-  Chart chart;
-  Save(chart, path);
+  Save({"#001:0000"}, path);
   EXPECT_EQ(Read(path), "#001:0000\r\n");
   EXPECT_EQ(ModeOf(path), 0640u);
   EXPECT_EQ(Names(), std::set<std::string>{"chart"});
@@ -82,8 +75,7 @@ TEST_F(ChartFileTest, FollowsASymbolicLinkInsteadOfReplacingIt) {
   const std::string real = PathOf("real.txt");
   Write(real, "old");
   fs::create_symlink(real, PathOf("link.txt"));
-  Chart chart;
-  Save(chart, PathOf("link.txt"));
+  Save({"#001:0000"}, PathOf("link.txt"));
   EXPECT_TRUE(fs::is_symlink(PathOf("link.txt")));
   EXPECT_EQ(Read(real), "#001:0000\r\n");
 }
@@ -96,14 +88,12 @@ TEST_F(ChartFileTest, RefusesWhatCannotBeCreatedWithTheCreateError) {
 
   for (const std::string& path : {read_only, PathOf("folder.txt"), PathOf("missing/chart.txt")}) {
     SCOPED_TRACE(path);
-    Chart chart;
     try {
-      Save(chart, path);
+      Save({"#001:0000"}, path);
       ADD_FAILURE() << "the save did not fail";
     } catch (const FileCreateError& error) {
       EXPECT_EQ(std::string(error.what()), "ﾌｧｲﾙ " + path + " を作成できません");
     }
-    EXPECT_EQ(chart.chart_lines, ChartLines{"#001:0000"});
   }
   EXPECT_EQ(Read(read_only), "keep me");
   EXPECT_EQ(Names(), (std::set<std::string>{"read-only.txt", "folder.txt"}));
@@ -149,8 +139,7 @@ TEST_F(ChartFileTest, EachRefusalCarriesItsReason) {
 TEST_F(ChartFileTest, AFolderWithoutWritePermissionRefusesAsNonRoot) {
   if (geteuid() == 0) GTEST_SKIP() << "root may write into any folder";
   fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec);
-  Chart chart;
-  EXPECT_THROW(Save(chart, PathOf("chart.txt")), FileCreateError);
+  EXPECT_THROW(Save({"#001:0000"}, PathOf("chart.txt")), FileCreateError);
 }
 
 using testing::FileSizeLimit;
@@ -159,12 +148,10 @@ TEST_F(ChartFileTest, AShortWriteLeavesTheOldFileAndNoTemporaryFile) {
   const std::string path = PathOf("chart.txt");
   const std::string old_content = "#001:1000\r\n#002:2000\r\n";
   Write(path, old_content);
-  Chart chart;
-  for (int i = 0; i < 10; ++i) chart.CommitMeasure();
   {
     FileSizeLimit limit(16);
     try {
-      Save(chart, path);
+      Save({"#001:0000", "#002:0000", "#003:0000"}, path);
       ADD_FAILURE() << "the save did not fail";
     } catch (const StreamWriteError& error) {
       EXPECT_EQ(std::string(error.what()), "ｽﾄﾘｰﾑへの書き込みｴﾗｰ");
@@ -173,7 +160,6 @@ TEST_F(ChartFileTest, AShortWriteLeavesTheOldFileAndNoTemporaryFile) {
   }
   EXPECT_EQ(Read(path), old_content);
   EXPECT_EQ(Names(), std::set<std::string>{"chart.txt"});
-  EXPECT_EQ(chart.chart_lines.size(), 11u);
 }
 
 // Written in place (a second hard link), the reservation fails first, with the same reason.

@@ -10,8 +10,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
+#include <span>
 
 #include "tests/support/file_size_limit.h"
 #include "tests/support/journal_state_text.h"
@@ -53,15 +55,34 @@ MeasureBuffer WithArrows() {
   return measure;
 }
 
+// Enter as the document records it: the measure's line appended, the next, empty measure begun.
+void Enter(Chart& chart, ChartJournal& journal) {
+  AddMeasureLine(chart.measure, chart.chart_lines);
+  chart.measure = MeasureBuffer{.measure_no = chart.measure.measure_no + 1};
+  journal.RecordChange({chart.chart_lines.size() - 1, 0, std::span(&chart.chart_lines.back(), 1)},
+                       &chart.measure, /*unsaved=*/true);
+}
+
+// Backspace as the document records it: the last line taken back (every line on measure 1).
+void Backspace(Chart& chart, ChartJournal& journal) {
+  const std::size_t kept =
+      chart.measure.measure_no == 1 || chart.chart_lines.empty() ? 0 : chart.chart_lines.size() - 1;
+  const std::size_t taken = chart.chart_lines.size() - kept;
+  chart.chart_lines.resize(kept);
+  chart.measure = MeasureBuffer{.measure_no = std::max(1, chart.measure.measure_no - 1)};
+  journal.RecordChange({kept, taken, {}}, &chart.measure, /*unsaved=*/true);
+}
+
 TEST_F(ChartJournalTest, EveryChangeIsInTheFileAtOnceWithoutWaitingForASync) {
   const auto journal = ChartJournal::Create(Folder(), JournalState{}, NeverSyncing());
   EXPECT_EQ(fs::status(Folder()).permissions(), fs::perms::owner_all);
   EXPECT_EQ(fs::status(journal->path()).permissions(),
             fs::perms::owner_read | fs::perms::owner_write);
 
-  journal->RecordMeasure(WithArrows());
+  Chart chart{WithArrows(), {}};
+  journal->RecordMeasure(chart.measure);
   EXPECT_EQ(StateText(ReadBack(journal->path()).state), StateText(journal->state()));
-  journal->RecordCommit(FormatMeasureLine(WithArrows()), MeasureBuffer{.measure_no = 2});
+  Enter(chart, *journal);
   journal->RecordSaveFile("/charts/a.txt");
   const JournalReading reading = ReadBack(journal->path());
   EXPECT_EQ(StateText(reading.state), StateText(journal->state()));
@@ -97,17 +118,15 @@ TEST_F(ChartJournalTest, CompactionKeepsTheRestoredStateIdenticalAndTheJournalSm
       chart.measure.PutStep(static_cast<StepMask>(1 << (random() % 4)), random() % 2 == 0);
       journal->RecordMeasure(chart.measure);
     } else if (choice < 88) {
-      chart.CommitMeasure();
-      journal->RecordCommit(chart.chart_lines.back(), chart.measure);
+      Enter(chart, *journal);
     } else if (choice < 96) {
-      chart.UndoMeasure();
-      journal->RecordUndo(chart.chart_lines.size(), chart.measure);
+      Backspace(chart, *journal);
     } else if (choice < 99) {
       save_file = "/charts/" + std::to_string(step) + ".txt";
       journal->RecordSaveFile(save_file);
       journal->RecordSaved(save_file);
     } else {
-      chart.ResetChart();
+      chart = Chart{};
       journal->RecordNew();
     }
     largest_snapshot = std::max(largest_snapshot, SnapshotSize(journal->state()));
@@ -138,8 +157,9 @@ TEST_F(ChartJournalTest, AnEndWithoutUnsavedWorkRemovesTheJournalAndAnEndWithItK
   std::string clean_path, unsaved_path;
   {
     const auto clean = ChartJournal::Create(Folder(), JournalState{});
-    clean->RecordMeasure(WithArrows());
-    clean->RecordCommit("#001:1c000000", MeasureBuffer{.measure_no = 2});
+    Chart chart{WithArrows(), {}};
+    clean->RecordMeasure(chart.measure);
+    Enter(chart, *clean);
     clean->RecordSaveFile("/charts/a.txt");
     clean->RecordSaved("/charts/a.txt");
     clean_path = clean->path();
@@ -167,8 +187,9 @@ class OtherEditor {
     if (pid_ == 0) {
       close(ready[0]);
       const auto journal = ChartJournal::Create(folder, JournalState{});
-      journal->RecordMeasure(WithArrows());
-      journal->RecordCommit("#001:1c000000", MeasureBuffer{.measure_no = 2});
+      Chart chart{WithArrows(), {}};
+      journal->RecordMeasure(chart.measure);
+      Enter(chart, *journal);
       const std::string path = journal->path();
       [[maybe_unused]] const ssize_t sent = write(ready[1], path.c_str(), path.size());
       close(ready[1]);
@@ -224,10 +245,7 @@ TEST_F(ChartJournalTest, AJournalThatCannotBeWrittenSaysSoOnceAndTheStateGoesOn)
   Chart chart{WithArrows(), {}};
   {
     FileSizeLimit limit(fs::file_size(journal->path()) + 20);
-    for (int i = 0; i < 5; ++i) {
-      chart.CommitMeasure();
-      journal->RecordCommit(chart.chart_lines.back(), chart.measure);
-    }
+    for (int i = 0; i < 5; ++i) Enter(chart, *journal);
   }
   const std::optional<std::string> failure = journal->TakeFailure();
   ASSERT_TRUE(failure.has_value());
