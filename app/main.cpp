@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
   quillforge::ApplyApplicationSettings();
   quillforge::platform::RequestDetectableAutoRepeat();
 
-  quillforge::Tfrm_main form(quillforge::chart);
+  quillforge::Tfrm_main form;
   quillforge::frm_main = &form;
   form.RecoverUnsavedWork(quillforge::DefaultJournalFolder());
   form.show();

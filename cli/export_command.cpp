@@ -17,8 +17,7 @@ constexpr const char* kReplaceHint = "置き換えるには --replace を付け�
 
 int RunExportCommand(const ExportArguments& arguments, std::FILE* errors) {
   try {
-    Chart chart;
-    ChartDocument document(chart);
+    ChartDocument document;
     document.Open(arguments.chart);
     // A given difficulty decides which of the target's charts the meter is taken from.
     SongSettings defaults;

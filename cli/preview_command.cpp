@@ -34,8 +34,7 @@ PreviewSong SongOfChart(const std::string& chart_path) {
 
 int RunPreviewCommand(const PreviewArguments& arguments, std::FILE* errors) {
   try {
-    Chart chart;
-    ChartDocument document(chart);
+    ChartDocument document;
     document.Open(arguments.chart);
     PreviewSong song = SongOfChart(arguments.chart);
     if (arguments.music) song.music = *arguments.music;
@@ -45,6 +44,7 @@ int RunPreviewCommand(const PreviewArguments& arguments, std::FILE* errors) {
       song.timing.bpms.front().bpm = *arguments.bpm;
     }
     // The measure on screen after an open is the last line's.
+    const Chart& chart = document.chart();
     const std::int32_t shown = chart.measure.measure_no;
     const std::int32_t to = arguments.to.value_or(std::max(arguments.from.value_or(shown), shown));
     const std::int32_t from = arguments.from.value_or(to);

@@ -80,7 +80,10 @@ struct SongChange {
 
 ChartDocument::~ChartDocument() = default;
 
-ChartDocument::ChartDocument(Chart& chart, SongStore* songs) : chart_(chart), songs_(songs) {
+ChartDocument::ChartDocument(SongStore* songs) : ChartDocument(Chart{}, songs) {}
+
+ChartDocument::ChartDocument(Chart chart, SongStore* songs)
+    : chart_(std::move(chart)), songs_(songs) {
   index_.Rebuild(chart_.chart_lines);
   lines_hash_.Rebuild(chart_.chart_lines);
   MarkSaved();
@@ -372,14 +375,11 @@ bool ChartDocument::PutCursorBack(int row) {
 
 void ChartDocument::Swap(ReplaceEdit& edit) {
   DocumentHoldings& other = *edit.other;
-  const bool about_mode = chart_.measure.about_mode;
   std::swap(chart_.chart_lines, other.chart_lines);
   std::swap(chart_.measure, other.measure);
   std::swap(file_path_, other.file);
   std::swap(export_target_, other.export_target);
   std::swap(song_, other.song);
-  chart_.measure.about_mode = about_mode;
-  other.measure.about_mode = false;
   index_.Rebuild(chart_.chart_lines);
   lines_hash_.Rebuild(chart_.chart_lines);
   shown_.reset();
@@ -536,7 +536,6 @@ JournalState ChartDocument::CurrentState() const {
   JournalState state;
   state.chart.chart_lines = chart_.chart_lines;
   state.chart.measure = chart_.measure;
-  state.chart.measure.about_mode = false;
   state.save_file = file_path_.empty() ? std::string() : AbsolutePath(file_path_);
   state.simfile = JournalSimfileOf(export_target_);
   state.song = JournalSongOf(song_.values);
@@ -545,10 +544,8 @@ JournalState ChartDocument::CurrentState() const {
 }
 
 void ChartDocument::Restore(const JournalState& state) {
-  const bool about_mode = chart_.measure.about_mode;
   chart_.chart_lines = state.chart.chart_lines;
   chart_.measure = state.chart.measure;
-  chart_.measure.about_mode = about_mode;
   file_path_ = state.save_file;
   export_target_ = ExportTargetOf(state.simfile);
   ReadSong();

@@ -56,9 +56,11 @@ struct DocumentChanges {
 
 class ChartDocument {
  public:
-  // The chart as it stands counts as made new: it is clean. The song form's values of saved
-  // charts are kept in `songs` (none: nowhere) ahead of their simfiles.
-  explicit ChartDocument(Chart& chart, SongStore* songs = nullptr);
+  // An empty chart at measure 1, or the chart given, which counts as made new: it is clean. The
+  // song form's values of saved charts are kept in `songs` (none: nowhere) ahead of their
+  // simfiles.
+  explicit ChartDocument(SongStore* songs = nullptr);
+  explicit ChartDocument(Chart chart, SongStore* songs = nullptr);
   ~ChartDocument();
   ChartDocument(const ChartDocument&) = delete;
   ChartDocument& operator=(const ChartDocument&) = delete;
@@ -147,9 +149,6 @@ class ChartDocument {
   ExportPlan PlanExport(const std::string& path, SimfileFormat format, const SongSettings& song,
                         const std::optional<SourceChart>& source = std::nullopt) const;
 
-  // The credits picture in place of the grid; not part of the chart.
-  void ToggleCredits() { chart_.measure.about_mode = !chart_.measure.about_mode; }
-
   // From now on every change goes to this journal, which the document keeps until it ends.
   // Without one nothing is recorded.
   void AttachJournal(std::unique_ptr<ChartJournal> journal);
@@ -159,7 +158,7 @@ class ChartDocument {
   JournalState CurrentState() const;
   // Takes over restored work: chart lines, measure in progress with its number and cursor row,
   // the remembered file, the export target and the song (its values as restored, its timing
-  // read from the chart's simfile). The credits mode stays. It stays unsaved work; the history
+  // read from the chart's simfile). It is unsaved work where the journal says so; the history
   // starts afresh.
   void Restore(const JournalState& state);
 
@@ -212,7 +211,7 @@ class ChartDocument {
   };
   Content CurrentContent() const;
 
-  Chart& chart_;
+  Chart chart_;
   std::string file_path_;
   std::optional<ExportTarget> export_target_;
   SongStore* songs_;

@@ -5,10 +5,10 @@
 
 namespace quillforge {
 
-LeftCommand LeftPressCommand(int x, int y, bool about_mode) {
+LeftCommand LeftPressCommand(int x, int y, bool credits_shown) {
   // The drag strip comes before the credits test, so the window moves in both modes.
   if (layout::kDragStrip.Contains(x, y)) return LeftCommand::kMoveWindow;
-  if (about_mode) return LeftCommand::kNothing;
+  if (credits_shown) return LeftCommand::kNothing;
   if (layout::kNewButton.Contains(x, y)) return LeftCommand::kNewChart;
   if (layout::kSaveButton.Contains(x, y)) return LeftCommand::kSaveChart;
   return LeftCommand::kNothing;

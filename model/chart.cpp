@@ -9,7 +9,6 @@ namespace quillforge {
 
 void Chart::LoadChart(ChartLines lines) {
   MeasureBuffer loaded;
-  loaded.about_mode = measure.about_mode;
   if (!lines.empty()) {
     const auto decoded = DecodeMeasureLine(lines.back());
     if (!std::holds_alternative<DecodedMeasureLine>(decoded)) {

@@ -1,5 +1,5 @@
-// The chart: the measure in progress and the committed chart lines. Every change of it takes the
-// document's road (document/chart_document.h).
+// The chart: the measure in progress and the committed chart lines. The document (document/)
+// makes every change of it, a whole file's lines taken over through LoadChart.
 #pragma once
 
 #include <string>

@@ -15,8 +15,6 @@ struct MeasureBuffer {
   std::int32_t measure_no = 1;
   // The row that the next PutStep writes; always 1..16.
   std::int32_t cursor_row = 1;
-  // True while the credits picture is shown in place of the step grid. Editing ignores it.
-  bool about_mode = false;
 
   StepMask step(int row) const { return steps[row - 1]; }
 

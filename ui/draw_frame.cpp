@@ -44,7 +44,7 @@ void Tfrm_main::DrawFrame() {
   const QPoint origin = ToQPoint(layout::kFrameOrigin);
 
   frame.Draw(origin, img_main.image());
-  if (chart_.measure.about_mode) {
+  if (credits_shown_) {
     frame.CopyRect(ToQRect(layout::kCreditsDestination), img_about.image(),
                    ToQRect(layout::kCreditsSource));
     window.Draw(origin, bmp_frame.image());

@@ -24,7 +24,6 @@
 
 namespace quillforge {
 
-Chart chart;
 Tfrm_main* frm_main = nullptr;
 
 namespace {
@@ -56,8 +55,7 @@ class StartBoxes : public RecoveryPrompts {
 
 }  // namespace
 
-Tfrm_main::Tfrm_main(Chart& chart)
-    : iml_arrows(layout::kArrowSize, layout::kArrowSize), chart_(chart) {
+Tfrm_main::Tfrm_main() : iml_arrows(layout::kArrowSize, layout::kArrowSize) {
   Dispatch([this] {
     LoadWindowDefinition(*this);
     FormCreate();
@@ -65,7 +63,6 @@ Tfrm_main::Tfrm_main(Chart& chart)
 }
 
 void Tfrm_main::FormCreate() {
-  chart_ = Chart{};
   first_proposal_ = dlg_Close.file_name;
   platform::Canvas& canvas = WindowCanvas();
   canvas.SetBrushColor(kRed);
@@ -125,7 +122,8 @@ void Tfrm_main::FormKeyUp(const QKeyEvent& event) {
       case Action::kPlay:
       case Action::kLoop:
         // The measure on screen: the one in progress, or a committed one gone back to.
-        player_.Play(chart_, document_.shown_measure().measure_no, *action == Action::kLoop);
+        player_.Play(document_.chart(), document_.shown_measure().measure_no,
+                     *action == Action::kLoop);
         return;
       case Action::kStop:
         player_.Stop();
@@ -143,7 +141,8 @@ void Tfrm_main::FormKeyUp(const QKeyEvent& event) {
         Change(
             [&] {
               document_.Perform(
-                  CommandForAction(document_.shown_measure(), chart_.measure.measure_no, *action));
+                  CommandForAction(document_.shown_measure(), document_.chart().measure.measure_no,
+                                   *action));
             },
             Redraw::kNone);
         break;
@@ -205,7 +204,7 @@ void Tfrm_main::OpenStartFile(const std::string& path, const ChartPick& pick) {
 }
 
 void Tfrm_main::HandleLeftButton(int x, int y) {
-  switch (LeftPressCommand(x, y, chart_.measure.about_mode)) {
+  switch (LeftPressCommand(x, y, credits_shown_)) {
     case LeftCommand::kMoveWindow:
       StartWindowMove();
       break;
@@ -225,11 +224,15 @@ void Tfrm_main::HandleLeftButton(int x, int y) {
   }
 }
 
+void Tfrm_main::ShowCredits(bool shown) {
+  credits_shown_ = shown;
+  DrawFrame();
+}
+
 void Tfrm_main::HandleRightButton(int x, int y) {
   switch (RightPressCommand(x, y)) {
     case RightCommand::kToggleCredits:
-      document_.ToggleCredits();
-      DrawFrame();
+      ShowCredits(!credits_shown_);
       break;
     case RightCommand::kAskToQuit:
       if (platform::AskOkCancel(this, platform::MessageKind::kWarning, kQuitQuestion)) {

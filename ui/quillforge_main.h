@@ -1,4 +1,4 @@
-// The module Quillforge_main: the main window Tfrm_main and the chart it edits.
+// The module Quillforge_main: the main window Tfrm_main, which shows its document's chart.
 #pragma once
 
 #include <QKeyEvent>
@@ -21,8 +21,8 @@ namespace quillforge {
 
 class Tfrm_main : public platform::Form {
  public:
-  // Loads the window definition, then runs FormCreate, which starts the chart afresh.
-  explicit Tfrm_main(Chart& chart);
+  // Loads the window definition, then runs FormCreate, with an empty chart.
+  Tfrm_main();
 
   // The components, in the order of the window definition.
   platform::Bitmap img_main;       // the background picture
@@ -31,8 +31,12 @@ class Tfrm_main : public platform::Form {
   platform::Bitmap img_about;  // the credits picture
   platform::OpenDialog dlg_Open;
 
-  Chart& chart() { return chart_; }
+  const Chart& chart() const { return document_.chart(); }
   ChartDocument& document() { return document_; }
+  // The credits picture in place of the step grid: the window's, not the chart's. While it is
+  // shown, "new" and "save" do nothing.
+  bool credits_shown() const { return credits_shown_; }
+  void ShowCredits(bool shown);
   ChartPlayer& player() { return player_; }
 
   // At start, before the window shows: offers back unsaved work that an editor left in the
@@ -81,9 +85,9 @@ class Tfrm_main : public platform::Form {
   // The cursor line's row: the row being heard while the measure on screen plays.
   int ShownCursorRow() const;
 
-  Chart& chart_;
   SettingsSongStore song_store_;
-  ChartDocument document_{chart_, &song_store_};
+  ChartDocument document_{&song_store_};
+  bool credits_shown_ = false;
   WindowExportQuestions export_questions_{this};
   WindowOpenQuestions open_questions_{this};
   // What the save dialog proposes for a chart without a file: its first proposal.
@@ -94,8 +98,7 @@ class Tfrm_main : public platform::Form {
   ChartPlayer player_{this, [this] { Dispatch([this] { DrawFrame(); }); }};
 };
 
-// The chart of this run and its window, which main creates.
-extern Chart chart;
+// The window of this run, which main creates.
 extern Tfrm_main* frm_main;
 
 }  // namespace quillforge
