@@ -17,8 +17,7 @@ constexpr int kMiddle = kLongChart / 2;
 
 // A document whose chart got `measures` commits of full measures: as many changes of history.
 struct Editor {
-  Chart chart;
-  ChartDocument document{chart};
+  ChartDocument document;
   explicit Editor(int measures) {
     const PackedSteps full = PackSteps(FullMeasure().steps);
     for (int i = 1; i <= measures; ++i) document.Apply(CommitEdit{full, i, kFirstRow});
@@ -56,8 +55,7 @@ BENCHMARK(BM_StepKeyRevised)->Arg(1)->Arg(kLongChart);
 void BM_HistoryBytesPerStepChange(benchmark::State& state) {
   constexpr int kChanges = 100'000;
   for (auto _ : state) {
-    Chart chart;
-    ChartDocument document(chart);
+    ChartDocument document;
     const std::size_t before = mallinfo2().uordblks;
     bool left = false;
     for (int i = 0; i < kChanges; ++i) {

@@ -31,19 +31,21 @@ void BM_FrameCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameCopy);
 
-// A window of its own with the measure that `prepare` sets up.
+// A window of its own with the measure that `prepare` sets up, and the credits where asked.
 class FrameFixture {
  public:
-  explicit FrameFixture(void (*prepare)(MeasureBuffer&)) {
+  explicit FrameFixture(void (*prepare)(MeasureBuffer&), bool credits = false) {
     static const bool settings = (ApplyApplicationSettings(), true);
     (void)settings;
-    window_ = std::make_unique<Tfrm_main>(chart_);
-    prepare(chart_.measure);
+    window_ = std::make_unique<Tfrm_main>();
+    JournalState state;
+    prepare(state.chart.measure);
+    window_->document().Restore(state);
+    window_->ShowCredits(credits);
   }
   Tfrm_main& window() { return *window_; }
 
  private:
-  Chart chart_;
   std::unique_ptr<Tfrm_main> window_;
 };
 
@@ -57,17 +59,13 @@ void FullMeasure(MeasureBuffer& measure) {
   measure.measure_no = 123;
 }
 
-void Credits(MeasureBuffer& measure) {
-  measure.about_mode = true;
-}
-
-void BM_DrawFrame(benchmark::State& state, void (*prepare)(MeasureBuffer&)) {
-  FrameFixture fixture(prepare);
+void BM_DrawFrame(benchmark::State& state, void (*prepare)(MeasureBuffer&), bool credits) {
+  FrameFixture fixture(prepare, credits);
   for (auto _ : state) fixture.window().DrawFrame();
 }
-BENCHMARK_CAPTURE(BM_DrawFrame, empty, &EmptyMeasure);
-BENCHMARK_CAPTURE(BM_DrawFrame, full, &FullMeasure);
-BENCHMARK_CAPTURE(BM_DrawFrame, credits, &Credits);
+BENCHMARK_CAPTURE(BM_DrawFrame, empty, &EmptyMeasure, false);
+BENCHMARK_CAPTURE(BM_DrawFrame, full, &FullMeasure, false);
+BENCHMARK_CAPTURE(BM_DrawFrame, credits, &EmptyMeasure, true);
 
 // The label alone: the cell filled and the glyphs, kept since the first frame, blended over it.
 void BM_LabelText(benchmark::State& state) {

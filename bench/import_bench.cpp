@@ -39,13 +39,12 @@ class LongSimfile {
 // The whole import: read, list the charts, decode and convert the one, replace the chart.
 void BM_ImportSimfile100k(benchmark::State& state) {
   const LongSimfile file;
-  Chart chart;
-  ChartDocument document(chart);
+  ChartDocument document;
   for (auto _ : state) {
     const SimfileForImport source = ReadSimfileForImport(file.path());
     ImportedChart imported = ImportChart(source.text, source.listing, 0, source.path);
     document.TakeImport(source, 0, std::move(imported.lines));
-    benchmark::DoNotOptimize(chart.chart_lines.data());
+    benchmark::DoNotOptimize(document.chart().chart_lines.data());
   }
 }
 BENCHMARK(BM_ImportSimfile100k)->Unit(benchmark::kMillisecond);

@@ -24,7 +24,7 @@ class JournalFixture {
   explicit JournalFixture(bool journal) {
     static const bool settings = (ApplyApplicationSettings(), true);
     (void)settings;
-    window_ = std::make_unique<Tfrm_main>(chart_);
+    window_ = std::make_unique<Tfrm_main>();
     if (journal) {
       char name[] = "/tmp/quillforge-bench-journal-XXXXXX";
       if (mkdtemp(name) == nullptr) std::abort();
@@ -48,7 +48,6 @@ class JournalFixture {
   }
 
  private:
-  Chart chart_;
   std::unique_ptr<Tfrm_main> window_;
   std::string folder_;
 };

@@ -29,8 +29,7 @@ void BM_AddMeasureLine(benchmark::State& state) {
 BENCHMARK(BM_AddMeasureLine);
 
 struct ChartWithDocument {
-  Chart chart;
-  ChartDocument document{chart};
+  ChartDocument document;
 };
 
 // Enter on a full measure, as the key asks the document: the line, its index entry, the change
@@ -40,8 +39,8 @@ void BM_CommitEdit(benchmark::State& state) {
   const PackedSteps full = PackSteps(FullMeasure().steps);
   auto editor = std::make_unique<ChartWithDocument>();
   for (auto _ : state) {
-    editor->document.Apply(CommitEdit{full, editor->chart.measure.measure_no, kFirstRow});
-    if (editor->chart.chart_lines.size() == kLongChart) {
+    editor->document.Apply(CommitEdit{full, editor->document.chart().measure.measure_no, kFirstRow});
+    if (editor->document.chart().chart_lines.size() == kLongChart) {
       state.PauseTiming();
       editor = std::make_unique<ChartWithDocument>();
       state.ResumeTiming();

@@ -34,8 +34,7 @@ class LongChartFile {
 };
 
 struct ChartWithDocument {
-  Chart chart;
-  ChartDocument document{chart};
+  ChartDocument document;
 };
 
 // One open as the user meets it: read, check every line, decode the last, replace the chart of
@@ -48,7 +47,7 @@ void BM_OpenChart100k(benchmark::State& state) {
     auto editor = std::make_unique<ChartWithDocument>();
     state.ResumeTiming();
     editor->document.Open(file.path());
-    benchmark::DoNotOptimize(editor->chart.chart_lines.data());
+    benchmark::DoNotOptimize(editor->document.chart().chart_lines.data());
     state.PauseTiming();
     editor.reset();
     state.ResumeTiming();

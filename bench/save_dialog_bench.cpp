@@ -38,8 +38,7 @@ void OpenAndCancel(platform::SaveDialog& dialog) {
 void BM_SaveDialogOpenCancel(benchmark::State& state) {
   static const bool settings = (ApplyApplicationSettings(), true);
   (void)settings;
-  Chart chart;
-  Tfrm_main window(chart);
+  Tfrm_main window;
   window.show();
   QApplication::processEvents();
   for (int i = 0; i < kWarmUpOpens; ++i) OpenAndCancel(window.dlg_Close);

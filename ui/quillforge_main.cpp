@@ -225,8 +225,10 @@ void Tfrm_main::HandleLeftButton(int x, int y) {
 }
 
 void Tfrm_main::ShowCredits(bool shown) {
-  credits_shown_ = shown;
-  DrawFrame();
+  Dispatch([&] {
+    credits_shown_ = shown;
+    DrawFrame();
+  });
 }
 
 void Tfrm_main::HandleRightButton(int x, int y) {

@@ -39,9 +39,9 @@ TEST(ChartExport, WritesTheChartAsTheSaveWouldWithoutChangingIt) {
   const Chart before = chart;
   ChartDocument document(chart);
   document.Export(folder.PathOf("a.sm"), SimfileFormat::kSm, Song());
-  EXPECT_EQ(chart.chart_lines, before.chart_lines);
-  EXPECT_EQ(chart.measure.steps, before.measure.steps);
-  EXPECT_EQ(chart.measure.measure_no, 2);
+  EXPECT_EQ(document.chart().chart_lines, before.chart_lines);
+  EXPECT_EQ(document.chart().measure.steps, before.measure.steps);
+  EXPECT_EQ(document.chart().measure.measure_no, 2);
   EXPECT_EQ(TempFolder::Read(folder.PathOf("a.sm")),
             SimfileText(SimfileFormat::kSm, Song(),
                         SongMeasuresFromChartLines({"#001:1000", "#002:04000000"})));
@@ -212,8 +212,7 @@ TEST(ChartExport, AChartTooLongNamesTheFileAndTheLine) {
   };
   const std::filesystem::path here = std::filesystem::current_path();
   std::filesystem::current_path(folder.path());
-  Chart chart;
-  ChartDocument document(chart);
+  ChartDocument document;
   document.Open("c.vlk");  // relative, as typed on the command line
   EXPECT_EQ(message(document), "ﾌｧｲﾙ " + folder.PathOf("c.vlk") + " の 2 行目: " + limit);
   std::filesystem::current_path(here);

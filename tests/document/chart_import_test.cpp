@@ -173,15 +173,14 @@ TEST(ChartImportTest, TheDocumentTakesTheChartAsAnOpenAndRemembersTheSimfile) {
                     "#VERSION:0.83;\n#TITLE:S;\n#NOTEDATA:;\n#STEPSTYPE:dance-double;\n#NOTES:\n"
                     "00000000\n;\n#NOTEDATA:;\n#STEPSTYPE:dance-single;\n#DIFFICULTY:Heavy;\n"
                     "#METER:9;\n#NOTES:\n1000\n,\n0000\n0000\n0000\n0110\n;\n");
-  Chart chart;
-  ChartDocument document(chart);
+  ChartDocument document;
   document.AttachJournal(ChartJournal::Create(folder.PathOf("state"), document.CurrentState()));
   const SimfileForImport source = ReadSimfileForImport(folder.PathOf("Song.SSC"));
   document.TakeImport(source, 0, ImportChart(source.text, source.listing, 0, source.path).lines);
 
-  EXPECT_EQ(chart.chart_lines, (ChartLines{"#001:1000"}));
-  EXPECT_EQ(chart.measure.measure_no, 2);
-  EXPECT_EQ(chart.measure.step(13), kDown | kUp);
+  EXPECT_EQ(document.chart().chart_lines, (ChartLines{"#001:1000"}));
+  EXPECT_EQ(document.chart().measure.measure_no, 2);
+  EXPECT_EQ(document.chart().measure.step(13), kDown | kUp);
   EXPECT_EQ(document.file_path(), folder.PathOf("Song.vlk"));
   ASSERT_TRUE(document.export_target().has_value());
   EXPECT_EQ(document.export_target()->path, folder.PathOf("Song.SSC"));
@@ -196,8 +195,7 @@ TEST(ChartImportTest, TheDocumentTakesTheChartAsAnOpenAndRemembersTheSimfile) {
 
   // A restore after a crash brings the simfile back with the chart.
   {
-    Chart restored_chart;
-    ChartDocument restored(restored_chart);
+    ChartDocument restored;
     restored.Restore(ReadJournal(TempFolder::Read(journal), journal).state);
     ASSERT_TRUE(restored.export_target().has_value());
     EXPECT_EQ(restored.export_target()->path, folder.PathOf("Song.SSC"));
@@ -210,11 +208,11 @@ TEST(ChartImportTest, TheDocumentTakesTheChartAsAnOpenAndRemembersTheSimfile) {
 
   // One undo brings back the chart and the file before the import, and with them no simfile.
   document.Perform(UndoCommand{});
-  EXPECT_TRUE(chart.chart_lines.empty());
+  EXPECT_TRUE(document.chart().chart_lines.empty());
   EXPECT_EQ(document.file_path(), "");
   EXPECT_FALSE(document.export_target().has_value());
   document.Perform(RedoCommand{});
-  EXPECT_EQ(chart.chart_lines, (ChartLines{"#001:1000"}));
+  EXPECT_EQ(document.chart().chart_lines, (ChartLines{"#001:1000"}));
   EXPECT_TRUE(document.export_target().has_value());
 
   // An open of a chart file forgets the simfile.
@@ -237,8 +235,7 @@ TEST(ChartImportTest, AChartKeptExactlyExportsBackWithoutChangingAByte) {
       SCOPED_TRACE(std::string(fixture.name) + " chart " + std::to_string(choice + 1));
       const ImportedChart imported = ImportChart(source.text, source.listing, choice, source.path);
       if (!imported.losses.None()) continue;
-      Chart chart;
-      ChartDocument document(chart);
+      ChartDocument document;
       document.TakeImport(source, choice, imported.lines);
       const ExportTarget target = *document.export_target();
       const SourceChart from{target.chart, target.difficulty_name};

@@ -116,16 +116,14 @@ TEST(DocumentSong, SettingsComeAheadOfTheSimfileUntilAnExportWritesIt) {
   TempFolder::Write(folder.PathOf("song.sm"), "#BPMS:0=150,16=75;#OFFSET:0.1;");
   WriteChart(folder.PathOf("song.vlk"));
   MemoryStore store;
-  Chart chart;
-  ChartDocument document(chart, &store);
+  ChartDocument document(&store);
   document.Open(folder.PathOf("song.vlk"));
   const SongValues set{folder.PathOf("m.ogg"), 128, -0.5};
   document.SetSongValues(set);
   EXPECT_EQ(document.song().bpm_changes, (std::vector<BeatValue>{{16, 75}}));
 
   // A restart: a new document finds the values kept for the chart's full path.
-  Chart again;
-  ChartDocument restarted(again, &store);
+  ChartDocument restarted(&store);
   restarted.Open(folder.PathOf("./song.vlk"));
   EXPECT_EQ(restarted.song().values, set);
 
@@ -157,8 +155,7 @@ TEST(DocumentSong, ARefusedSimfileIsNamedAndTheSettingsStillCount) {
   WriteChart(folder.PathOf("song.vlk"));
   MemoryStore store;
   store.kept[folder.PathOf("song.vlk")] = {"", 90, 0};
-  Chart chart;
-  ChartDocument document(chart, &store);
+  ChartDocument document(&store);
   document.Open(folder.PathOf("song.vlk"));
   const std::vector<std::string> errors = document.TakeChanges().errors;
   ASSERT_EQ(errors.size(), 1u);
@@ -170,8 +167,7 @@ TEST(DocumentSong, ARefusedSimfileIsNamedAndTheSettingsStillCount) {
 TEST(DocumentSong, AnUnsavedChartKeepsItsSongInMemoryAndASaveUnderANewNameCarriesIt) {
   TempFolder folder;
   MemoryStore store;
-  Chart chart;
-  ChartDocument document(chart, &store);
+  ChartDocument document(&store);
   const SongValues set{"/music/m.ogg", 170, 0.02};
   document.SetSongValues(set);
   EXPECT_TRUE(store.kept.empty());
@@ -193,8 +189,7 @@ TEST(DocumentSong, ASongChangeIsUndoneAndRedoneWithTheSettings) {
   TempFolder::Write(folder.PathOf("song.sm"), "#BPMS:0=150;");
   WriteChart(folder.PathOf("song.vlk"));
   MemoryStore store;
-  Chart chart;
-  ChartDocument document(chart, &store);
+  ChartDocument document(&store);
   document.Open(folder.PathOf("song.vlk"));
   document.TakeChanges();
   const std::size_t changes = document.history().size();

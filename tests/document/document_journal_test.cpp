@@ -43,8 +43,7 @@ class DocumentJournalTest : public ::testing::Test {
   }
 
   TempFolder temp_;
-  Chart chart_;
-  ChartDocument document_{chart_};
+  ChartDocument document_;
 };
 
 TEST_F(DocumentJournalTest, EachCommandLeavesItsMarkOnTheUnsavedState) {
@@ -211,8 +210,7 @@ TEST(DocumentUnsavedTest, TheChartIsUnsavedExactlyWhenItDiffersFromTheLastSave) 
     SCOPED_TRACE(row.name);
     std::string journal;
     {
-      Chart chart;
-      ChartDocument document(chart);
+      ChartDocument document;
       document.AttachJournal(ChartJournal::Create(temp.PathOf("state"), document.CurrentState()));
       row.work(document);
       EXPECT_EQ(document.unsaved(), row.unsaved);
@@ -250,8 +248,8 @@ TEST_F(DocumentJournalTest, RandomWorkReplaysToTheChartAsItStands) {
       Press(keys[random() % keys.size()], random() % 3 == 0);
     }
     const JournalState replayed = Replayed();
-    ASSERT_EQ(replayed.chart.chart_lines, chart_.chart_lines) << "step " << step;
-    ASSERT_EQ(testing::MeasureText(replayed.chart.measure), testing::MeasureText(chart_.measure));
+    ASSERT_EQ(replayed.chart.chart_lines, document_.chart().chart_lines) << "step " << step;
+    ASSERT_EQ(testing::MeasureText(replayed.chart.measure), testing::MeasureText(document_.chart().measure));
     ASSERT_EQ(replayed.save_file, document_.CurrentState().save_file);
   }
   EXPECT_GT(saves, 5);

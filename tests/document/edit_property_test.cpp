@@ -194,8 +194,7 @@ TEST(EditProperty, RandomKeysMatchTheModelAndUndoAndRedoWalkTheWholeWay) {
                                  Key::kLetterZ, Key::kLetterZ,   Key::kLetterY};
   for (unsigned seed = 1; seed <= 12; ++seed) {
     SCOPED_TRACE(::testing::Message() << "seed " << seed);
-    Chart chart;
-    ChartDocument document_(chart);
+    ChartDocument document_;
     document_.AttachJournal(ChartJournal::Create(temp_.PathOf("state" + std::to_string(seed)),
                                                  document_.CurrentState()));
     Model model;

@@ -17,9 +17,8 @@ constexpr const char* kFileName = "chart.vlk";
 // A chart with its document, as the window holds them.
 struct Editor {
   Editor() = default;
-  explicit Editor(const Chart& start) : chart(start) {}
-  Chart chart;
-  ChartDocument document{chart};
+  explicit Editor(const Chart& start) : document(start) {}
+  ChartDocument document;
 };
 
 // The save's line appended through the document, and the text the save writes with it. No
@@ -102,14 +101,14 @@ TEST(OpenSave, GoingOnAfterOpeningGivesTheFileThatGoingOnWithoutClosingGives) {
     Editor kept;
     RandomSession(kept.document, random);
     // The file restores the chart as it was before its save, the cursor on row 1.
-    Chart before_save_chart = kept.chart;
+    Chart before_save_chart = kept.document.chart();
     before_save_chart.measure.cursor_row = 1;
     Editor before_save(before_save_chart);
     Editor opened;
     Open(opened.document, Save(kept.document));
-    ASSERT_EQ(opened.chart.chart_lines, before_save.chart.chart_lines) << "session " << session;
-    ASSERT_EQ(opened.chart.measure.steps, before_save.chart.measure.steps) << "session " << session;
-    ASSERT_EQ(opened.chart.measure.measure_no, before_save.chart.measure.measure_no)
+    ASSERT_EQ(opened.document.chart().chart_lines, before_save.document.chart().chart_lines) << "session " << session;
+    ASSERT_EQ(opened.document.chart().measure.steps, before_save.document.chart().measure.steps) << "session " << session;
+    ASSERT_EQ(opened.document.chart().measure.measure_no, before_save.document.chart().measure.measure_no)
         << "session " << session;
 
     // The same keys, Enters, Backspaces and saves on both.

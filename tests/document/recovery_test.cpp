@@ -45,8 +45,7 @@ class ScriptedPrompts : public RecoveryPrompts {
 
 // One run of the editor: a chart, its document, and the start.
 struct EditorRun {
-  Chart chart;
-  ChartDocument document{chart};
+  ChartDocument document;
   ScriptedPrompts prompts;
 
   EditorRun(const std::string& folder, bool restore) : prompts(restore) {
@@ -171,14 +170,14 @@ TEST_F(RecoveryTest, OfTheOrphansTheNewestIsOfferedAndTheOthersStay) {
   {
     EditorRun run(Folder(), true);
     EXPECT_EQ(run.prompts.questions, 1);
-    EXPECT_EQ(run.chart.measure.step(1), kRight);
+    EXPECT_EQ(run.document.chart().measure.step(1), kRight);
     EXPECT_FALSE(fs::exists(newest));
     EXPECT_TRUE(fs::exists(oldest));
     EXPECT_TRUE(fs::exists(middle));
     run.document.New();  // this run ends with nothing unsaved
   }
   EditorRun next(Folder(), true);
-  EXPECT_EQ(next.chart.measure.step(1), kUp);
+  EXPECT_EQ(next.document.chart().measure.step(1), kUp);
 }
 
 TEST_F(RecoveryTest, JournalsWithNothingUnsavedGoWithoutAQuestion) {
@@ -186,8 +185,7 @@ TEST_F(RecoveryTest, JournalsWithNothingUnsavedGoWithoutAQuestion) {
   // Killed after a save: the journal is still there, but clean.
   std::string clean;
   {
-    Chart chart;
-    ChartDocument document(chart);
+    ChartDocument document;
     document.AttachJournal(ChartJournal::Create(Folder(), document.CurrentState()));
     testing::PressKey(document, Key::kKeypad8);
     testing::ScriptedSaveDialog dialog(saved_path);
@@ -268,7 +266,7 @@ TEST_F(RecoveryTest, AFolderThatCannotBeWrittenIsSaidOnceAndEditingGoesOn) {
   EXPECT_NE(run.prompts.errors[0].find("に書き込めません"), std::string::npos);
   EXPECT_EQ(run.document.journal(), nullptr);
   run.Keys({Key::kKeypad8, Key::kEnter});
-  EXPECT_EQ(run.chart.chart_lines.size(), 1u);
+  EXPECT_EQ(run.document.chart().chart_lines.size(), 1u);
   EXPECT_FALSE(run.document.TakeJournalFailure().has_value());
 }
 

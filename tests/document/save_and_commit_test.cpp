@@ -20,11 +20,10 @@ using testing::TempFolder;
 
 class SaveAndCommitTest : public ::testing::Test {
  protected:
-  const ChartLines& lines() const { return chart_.chart_lines; }
+  const ChartLines& lines() const { return document_.chart().chart_lines; }
 
   TempFolder temp_;
-  Chart chart_;
-  ChartDocument document_{chart_};
+  ChartDocument document_;
 };
 
 TEST_F(SaveAndCommitTest, EnterAtTheLargestMeasureNumberKeepsIt) {
@@ -32,7 +31,7 @@ TEST_F(SaveAndCommitTest, EnterAtTheLargestMeasureNumberKeepsIt) {
   document_.ReplaceChart({"#2147483647:0000"}, "");
   PressKey(document_, Key::kEnter);
   PressKey(document_, Key::kEnter);
-  EXPECT_EQ(chart_.measure.measure_no, kLargest);
+  EXPECT_EQ(document_.chart().measure.measure_no, kLargest);
   EXPECT_EQ(lines(), (ChartLines{"#2147483647:0000", "#2147483647:0000"}));
 }
 
@@ -44,22 +43,20 @@ TEST_F(SaveAndCommitTest, BackspaceAfterASaveTakesBackTheSavedLineNotTheCommitte
   EXPECT_EQ(lines(), (ChartLines{"#001:4000", "#002:0000"}));
   PressKey(document_, Key::kBackspace);
   EXPECT_EQ(lines(), ChartLines{"#001:4000"});
-  EXPECT_EQ(chart_.measure.measure_no, 1);
+  EXPECT_EQ(document_.chart().measure.measure_no, 1);
   PressKey(document_, Key::kEnter);
   EXPECT_EQ(lines(), (ChartLines{"#001:4000", "#001:0000"}));
 }
 
-TEST_F(SaveAndCommitTest, NewEmptiesEverythingButTheCreditsMode) {
+TEST_F(SaveAndCommitTest, NewEmptiesEverything) {
   PressKey(document_, Key::kEnter);
   PressKey(document_, Key::kEnter);
   PressKey(document_, Key::kKeypad6);
-  document_.ToggleCredits();
   document_.New();
   EXPECT_TRUE(lines().empty());
-  EXPECT_EQ(chart_.measure.measure_no, 1);
-  EXPECT_EQ(chart_.measure.cursor_row, 1);
-  EXPECT_EQ(chart_.measure.step(1), kNoArrow);
-  EXPECT_TRUE(chart_.measure.about_mode);
+  EXPECT_EQ(document_.chart().measure.measure_no, 1);
+  EXPECT_EQ(document_.chart().measure.cursor_row, 1);
+  EXPECT_EQ(document_.chart().measure.step(1), kNoArrow);
 }
 
 TEST_F(SaveAndCommitTest, SaveAppendsTheMeasureInProgressAndWritesEveryLineWithCrLf) {
@@ -68,7 +65,7 @@ TEST_F(SaveAndCommitTest, SaveAppendsTheMeasureInProgressAndWritesEveryLineWithC
   ScriptedSaveDialog dialog(path);
   testing::SaveThrough(document_, dialog);
   EXPECT_EQ(TempFolder::Read(path), "#001:0000\r\n#002:0000\r\n#003:0000\r\n#004:0000\r\n");
-  EXPECT_EQ(chart_.measure.measure_no, 4);
+  EXPECT_EQ(document_.chart().measure.measure_no, 4);
 
   // A second save without an edit writes the same line twice.
   testing::SaveThrough(document_, dialog);
@@ -105,9 +102,9 @@ TEST_F(SaveAndCommitTest, SaveKeepsTheAppendedLineWhenCancelledOrFailing) {
     EXPECT_EQ(dialog.runs, 1);
     EXPECT_EQ(lines().size(), before + 1);
     EXPECT_EQ(lines().back(), "#001:1000");
-    EXPECT_EQ(chart_.measure.measure_no, 1);
-    EXPECT_EQ(chart_.measure.step(1), kLeft);
-    EXPECT_EQ(chart_.measure.cursor_row, 2);
+    EXPECT_EQ(document_.chart().measure.measure_no, 1);
+    EXPECT_EQ(document_.chart().measure.step(1), kLeft);
+    EXPECT_EQ(document_.chart().measure.cursor_row, 2);
     EXPECT_TRUE(document_.unsaved());
   }
   EXPECT_EQ(temp_.Names(), std::set<std::string>{});

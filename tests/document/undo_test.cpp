@@ -25,16 +25,15 @@ class UndoTest : public ::testing::Test {
     TempFolder::Write(temp_.PathOf(name), text);
     document_.Open(temp_.PathOf(name));
   }
-  const ChartLines& lines() const { return chart_.chart_lines; }
+  const ChartLines& lines() const { return document_.chart().chart_lines; }
 
   TempFolder temp_;
-  Chart chart_;
-  ChartDocument document_{chart_};
+  ChartDocument document_;
 };
 
 TEST_F(UndoTest, ARevisionRewritesOnlyItsLineWhereItStandsAndUndoGivesItsBytesBack) {
   OpenText("long.txt", "#0001:4000000000000000\r\n#002:1000\r\n#004:8000\r\n#005:0000\r\n");
-  ASSERT_EQ(chart_.measure.measure_no, 5);
+  ASSERT_EQ(document_.chart().measure.measure_no, 5);
   Keys({Key::kPageUp, Key::kPageUp, Key::kPageUp});  // measure 2
   EXPECT_EQ(document_.shown_measure().measure_no, 2);
   EXPECT_EQ(document_.shown_measure().step(1), kLeft);
@@ -62,7 +61,7 @@ TEST_F(UndoTest, ARevisionRewritesOnlyItsLineWhereItStandsAndUndoGivesItsBytesBa
 
 TEST_F(UndoTest, PagingStopsAtMeasureOneAndAtTheMeasureInProgressAndEnterRunsOn) {
   Keys({Key::kKeypad4, Key::kEnter, Key::kKeypad8, Key::kEnter, Key::kKeypad6, Key::kDown});
-  const MeasureBuffer in_progress = chart_.measure;
+  const MeasureBuffer in_progress = document_.chart().measure;
   PressKey(document_, Key::kPageDown);  // inert on the measure in progress
   EXPECT_FALSE(document_.ShowsCommittedMeasure());
   Keys({Key::kHome, Key::kPageUp});  // inert on measure 1
@@ -74,24 +73,24 @@ TEST_F(UndoTest, PagingStopsAtMeasureOneAndAtTheMeasureInProgressAndEnterRunsOn)
   EXPECT_EQ(document_.shown_measure().cursor_row, 1);
   PressKey(document_, Key::kEnter);
   EXPECT_FALSE(document_.ShowsCommittedMeasure());
-  EXPECT_EQ(chart_.measure.steps, in_progress.steps);
-  EXPECT_EQ(chart_.measure.cursor_row, in_progress.cursor_row);
+  EXPECT_EQ(document_.chart().measure.steps, in_progress.steps);
+  EXPECT_EQ(document_.chart().measure.cursor_row, in_progress.cursor_row);
   // Backspace on a committed measure only returns.
   Keys({Key::kPageUp, Key::kBackspace});
   EXPECT_FALSE(document_.ShowsCommittedMeasure());
   EXPECT_EQ(lines(), (ChartLines{"#001:3000", "#002:4000"}));
-  EXPECT_EQ(chart_.measure.measure_no, 3);
+  EXPECT_EQ(document_.chart().measure.measure_no, 3);
 }
 
 TEST_F(UndoTest, BackspaceOnMeasureOneTakesEveryLineAndUndoBringsThemBack) {
   OpenText("one.txt", "#005:1000\r\n#002:2000\r\n#001:4000\r\n");
-  ASSERT_EQ(chart_.measure.measure_no, 1);
+  ASSERT_EQ(document_.chart().measure.measure_no, 1);
   PressKey(document_, Key::kBackspace);
   EXPECT_TRUE(lines().empty());
-  EXPECT_EQ(chart_.measure.step(1), kNoArrow);
+  EXPECT_EQ(document_.chart().measure.step(1), kNoArrow);
   PressKey(document_, Key::kLetterZ, kCtrl);
   EXPECT_EQ(lines(), (ChartLines{"#005:1000", "#002:2000"}));
-  EXPECT_EQ(chart_.measure.step(1), kUp);
+  EXPECT_EQ(document_.chart().measure.step(1), kUp);
   EXPECT_FALSE(document_.unsaved());
   PressKey(document_, Key::kLetterZ, kCtrlShift);
   EXPECT_TRUE(lines().empty());
@@ -109,7 +108,7 @@ TEST_F(UndoTest, ABackspaceWithNothingToTakeBackIsNoChange) {
   // Away from row 1 it only moves the cursor back there, as a new measure starts.
   Keys({Key::kDown, Key::kBackspace});
   EXPECT_EQ(document_.history().size(), changes);
-  EXPECT_EQ(chart_.measure.cursor_row, kFirstRow);
+  EXPECT_EQ(document_.chart().measure.cursor_row, kFirstRow);
   PressKey(document_, Key::kLetterZ, kCtrl);
   testing::ScriptedSaveDialog dialog(saved);
   testing::SaveThrough(document_, dialog);
@@ -129,12 +128,12 @@ TEST_F(UndoTest, UndoShowsTheChangedMeasureWithTheCursorBeforeAndRedoAfter) {
   PressKey(document_, Key::kLetterZ, kCtrl);
   PressKey(document_, Key::kLetterZ, kCtrl);
   EXPECT_FALSE(document_.ShowsCommittedMeasure());
-  EXPECT_EQ(chart_.measure.cursor_row, 5);
-  EXPECT_EQ(chart_.measure.step(5), kNoArrow);
+  EXPECT_EQ(document_.chart().measure.cursor_row, 5);
+  EXPECT_EQ(document_.chart().measure.step(5), kNoArrow);
   // A new change drops what could be redone.
   PressKey(document_, Key::kKeypad2);
   PressKey(document_, Key::kLetterY, kCtrl);
-  EXPECT_EQ(chart_.measure.step(5), kDown);
+  EXPECT_EQ(document_.chart().measure.step(5), kDown);
   EXPECT_EQ(lines(), (ChartLines{"#001:1000"}));
 }
 
@@ -167,10 +166,10 @@ TEST_F(UndoTest, UndoingTheSavesLineBringsTheCursorBackToWhereItWasAtTheSave) {
   testing::SaveThrough(document_, dialog);
   PressKey(document_, Key::kDown);
   PressKey(document_, Key::kLetterZ, kCtrl);
-  EXPECT_EQ(chart_.measure.cursor_row, 3);
+  EXPECT_EQ(document_.chart().measure.cursor_row, 3);
   PressKey(document_, Key::kDown);
   PressKey(document_, Key::kLetterY, kCtrl);
-  EXPECT_EQ(chart_.measure.cursor_row, 3);
+  EXPECT_EQ(document_.chart().measure.cursor_row, 3);
   Keys({Key::kDown, Key::kDown});
   PressKey(document_, Key::kLetterZ, kCtrl);
   PressKey(document_, Key::kKeypad4);
@@ -195,7 +194,7 @@ TEST_F(UndoTest, UndoingAnOpenOrNewBringsBackTheChartAndItsFile) {
   EXPECT_FALSE(document_.ShowsCommittedMeasure());
   PressKey(document_, Key::kLetterZ, kCtrl);
   EXPECT_EQ(lines(), (ChartLines{"#001:4000", "#002:0000"}));
-  EXPECT_EQ(chart_.measure.step(1), kDown);
+  EXPECT_EQ(document_.chart().measure.step(1), kDown);
   EXPECT_EQ(document_.file_path(), first);
   // Unsaved: clean is only what was last saved, opened or made new, here the "new".
   EXPECT_TRUE(document_.unsaved());

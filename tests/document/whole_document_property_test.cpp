@@ -77,7 +77,7 @@ std::string Content(const ChartDocument& document) {
 class Session {
  public:
   Session(std::uint32_t seed, const TempFolder& folder)
-      : random_(seed), folder_(folder), document_(chart_, &store_) {
+      : random_(seed), folder_(folder), document_(&store_) {
     document_.AttachJournal(
         ChartJournal::Create(folder_.PathOf("state"), document_.CurrentState()));
     saved_content_ = Content(document_);
@@ -142,7 +142,6 @@ class Session {
   std::mt19937 random_;
   const TempFolder& folder_;
   MemoryStore store_;
-  Chart chart_;
   ChartDocument document_;
   std::string saved_content_;
   bool saved_ = false;
@@ -167,8 +166,7 @@ TEST(WholeDocumentProperty, UndoGivesTheStartRedoTheEndAndARestoreTheStateAtAKil
       const std::string journal = document.journal()->path();
       const JournalReading reading = ReadJournal(TempFolder::Read(journal), journal);
       MemoryStore store;
-      Chart chart;
-      ChartDocument restored(chart, &store);
+      ChartDocument restored(&store);
       restored.Restore(reading.state);
       ChartDocument& live = document;
       EXPECT_EQ(Holdings(restored, true), Holdings(live, true)) << "restored at step " << step;

@@ -26,14 +26,13 @@ constexpr StepMask kStartPair = kUp | kRight;
 constexpr int kStartMeasure = 3;
 constexpr int kStartLines = 2;
 
-Chart StartChart(bool about_mode) {
+Chart StartChart() {
   Chart chart;
   chart.chart_lines = {"#001:0000", "#002:0000"};
   chart.measure.measure_no = kStartMeasure;
   chart.measure.steps[0] = kDown;
   chart.measure.steps[kStartRow - 1] = kStartPair;
   chart.measure.cursor_row = kStartRow;
-  chart.measure.about_mode = about_mode;
   return chart;
 }
 
@@ -150,19 +149,13 @@ const KeyCase kKeyCases[] = {
     {"Escape", Qt::Key_Escape, false, kUnchanged, kUnchanged},
 };
 
-// Keys act the same whether the step grid or the credits are shown, and never change the mode.
-TEST(KeyCommands, EveryKeyRunsItsOperationWithAndWithoutCtrlInBothModes) {
+TEST(KeyCommands, EveryKeyRunsItsOperationWithAndWithoutCtrl) {
   for (const KeyCase& c : kKeyCases) {
-    for (const bool about_mode : {false, true}) {
-      for (const bool ctrl : {false, true}) {
-        SCOPED_TRACE(::testing::Message() << c.what << (ctrl ? " with Ctrl" : "")
-                                        << (about_mode ? ", credits shown" : ""));
-        Chart chart = StartChart(about_mode);
-        ChartDocument document(chart);
-        testing::PressKey(document, KeyFromQt(c.qt_key, c.keypad), {ctrl, false});
-        EXPECT_EQ(Observe(document), ctrl ? c.with_ctrl : c.plain);
-        EXPECT_EQ(chart.measure.about_mode, about_mode);
-      }
+    for (const bool ctrl : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << c.what << (ctrl ? " with Ctrl" : ""));
+      ChartDocument document(StartChart());
+      testing::PressKey(document, KeyFromQt(c.qt_key, c.keypad), {ctrl, false});
+      EXPECT_EQ(Observe(document), ctrl ? c.with_ctrl : c.plain);
     }
   }
 }

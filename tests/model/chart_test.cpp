@@ -10,20 +10,17 @@ namespace {
 
 TEST(Chart, LoadTakesTheLastLineAsTheMeasureInProgress) {
   Chart chart;
-  chart.measure.about_mode = true;
   chart.measure.cursor_row = 7;
   chart.LoadChart({"#003:1000", "#001:2000", "#001:4000", "#0012:0900000000000000"});
   EXPECT_EQ(chart.chart_lines, (ChartLines{"#003:1000", "#001:2000", "#001:4000"}));
   EXPECT_EQ(chart.measure.measure_no, 12);
   EXPECT_EQ(chart.measure.step(2), kLeft | kRight);
   EXPECT_EQ(chart.measure.cursor_row, 1);
-  EXPECT_TRUE(chart.measure.about_mode);
 
   chart.LoadChart({});
   EXPECT_TRUE(chart.chart_lines.empty());
   EXPECT_EQ(chart.measure.measure_no, 1);
   EXPECT_EQ(chart.measure.steps, MeasureBuffer{}.steps);
-  EXPECT_TRUE(chart.measure.about_mode);
 }
 
 TEST(Chart, LoadRefusesALastLineThatIsNotAChartLineAndKeepsTheChart) {

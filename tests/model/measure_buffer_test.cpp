@@ -11,7 +11,6 @@ TEST(MeasureBuffer, StartsEmptyOnRowOneOfMeasureOne) {
   for (int row = 1; row <= 16; ++row) EXPECT_EQ(measure.step(row), 0) << "row " << row;
   EXPECT_EQ(measure.cursor_row, 1);
   EXPECT_EQ(measure.measure_no, 1);
-  EXPECT_FALSE(measure.about_mode);
 }
 
 // The resulting row of each move from every starting row.
@@ -122,12 +121,10 @@ TEST(MeasureBuffer, ClearMeasureKeepsTheMeasureNumber) {
   measure.measure_no = 5;
   measure.cursor_row = 12;
   measure.steps.fill(4);
-  measure.about_mode = true;
   measure.ClearMeasure();
   for (int row = 1; row <= 16; ++row) EXPECT_EQ(measure.step(row), 0);
   EXPECT_EQ(measure.cursor_row, 1);
   EXPECT_EQ(measure.measure_no, 5);
-  EXPECT_TRUE(measure.about_mode);
 }
 
 }  // namespace

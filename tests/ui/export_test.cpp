@@ -78,7 +78,8 @@ TEST_F(ExportTest, WritesTheTypedNameWithTheFiltersExtensionAfterTheFormChecksTh
   const std::string chart_path = folder.PathOf("My Song.vlk");
   testing::TempFolder::Write(chart_path, "#001:4000\r\n#003:1000\r\n#004:0000\r\n");
   window->document().Open(chart_path);
-  chart.measure.steps[1] = kDown;  // the measure in progress, #004, now with a sixteenth
+  // The measure in progress, #004, now with a sixteenth.
+  EditMeasure([&](MeasureBuffer& measure) { measure.steps[1] = kDown; });
 
   modals.Then(Choose(QString::fromStdString(folder.PathOf("song")), 1));
   modals.Then([](QWidget* modal) {
@@ -131,8 +132,8 @@ TEST_F(ExportTest, WritesTheTypedNameWithTheFiltersExtensionAfterTheFormChecksTh
       SimfileText(SimfileFormat::kSsc, expected,
                   SongMeasuresFromChartLines({"#001:4000", "#003:1000", "#004:0200000000000000"})));
   // The chart is as it was: nothing was appended to it.
-  EXPECT_EQ(chart.chart_lines, (ChartLines{"#001:4000", "#003:1000"}));
-  EXPECT_EQ(chart.measure.measure_no, 4);
+  EXPECT_EQ(chart().chart_lines, (ChartLines{"#001:4000", "#003:1000"}));
+  EXPECT_EQ(chart().measure.measure_no, 4);
 
   // The next export proposes that file and fills the form from it; a difficulty the file has
   // no chart of keeps the meter, one it has shows that chart's.

@@ -92,6 +92,7 @@ struct FrameCase {
   const char* name;
   std::function<void(MeasureBuffer&)> set_up;
   std::function<void(ExpectedFrame&)> expect;
+  bool credits = false;
 };
 
 TEST_F(FrameTest, ComposesTheMeasureOverTheBackground) {
@@ -144,14 +145,16 @@ TEST_F(FrameTest, ComposesTheMeasureOverTheBackground) {
          m.steps[0] = kUp;
          m.steps[15] = kLeft;
          m.cursor_row = 5;
-         m.about_mode = true;
        },
-       [](ExpectedFrame& e) { e.Credits(); }},
+       [](ExpectedFrame& e) { e.Credits(); }, /*credits=*/true},
   };
   for (const FrameCase& c : cases) {
     SCOPED_TRACE(c.name);
-    chart.measure = MeasureBuffer{};
-    c.set_up(chart.measure);
+    EditMeasure([&](MeasureBuffer& measure) {
+      measure = MeasureBuffer{};
+      c.set_up(measure);
+    });
+    window->ShowCredits(c.credits);
     ExpectedFrame expected;
     c.expect(expected);
     // grab() raises a paint request, which composes the frame from the model.
@@ -178,8 +181,8 @@ TEST_F(FrameTest, StartLabelIsWhiteOnBlackFromItsCorner) {
 
 TEST_F(FrameTest, LabelFollowsTheMeasureNumberInBothModes) {
   const auto label = [this](std::int32_t measure_no, bool about_mode) {
-    chart.measure.measure_no = measure_no;
-    chart.measure.about_mode = about_mode;
+    EditMeasure([&](MeasureBuffer& measure) { measure.measure_no = measure_no; });
+    window->ShowCredits(about_mode);
     return LabelBox(window->grab().toImage().convertToFormat(QImage::Format_RGB32));
   };
   const QImage nine = label(9, false);
@@ -197,11 +200,13 @@ TEST_F(FrameTest, LabelOfACommittedMeasureIsOnNavyAndTheMeasureInProgressLooksAs
   constexpr QRgb kNavy = qRgb(0, 0, 128);
   constexpr QRgb kWhite = qRgb(255, 255, 255);
   const auto frame = [this] { return window->grab().toImage().convertToFormat(QImage::Format_RGB32); };
-  chart.measure.measure_no = 2;
+  EditMeasure([&](MeasureBuffer& measure) { measure.measure_no = 2; });
   const QImage in_progress = frame();
   // The same number, 2, now a committed measure below the measure in progress 3.
-  chart.chart_lines = {"#001:0000", "#002:1000"};
-  chart.measure.measure_no = 3;
+  Chart with_lines;
+  with_lines.chart_lines = {"#001:0000", "#002:1000"};
+  with_lines.measure.measure_no = 3;
+  SetChart(with_lines);
   window->document().Show(2);
   const QImage committed = frame();
   ExpectedFrame expected;
@@ -229,14 +234,14 @@ TEST_F(FrameTest, LabelOfACommittedMeasureIsOnNavyAndTheMeasureInProgressLooksAs
   EXPECT_GT(white, 10);
   // Back on the measure in progress the label is as it always was.
   window->document().Show(3);
-  chart.measure.measure_no = 2;
+  EditMeasure([&](MeasureBuffer& measure) { measure.measure_no = 2; });
   EXPECT_EQ(LabelBox(frame()), LabelBox(in_progress));
 }
 
 TEST_F(FrameTest, PaintRequestRecomposesTheFrame) {
   Show();
   const QImage start = Screen();
-  chart.measure.steps[2] = kRight;
+  EditMeasure([&](MeasureBuffer& measure) { measure.steps[2] = kRight; });
   EXPECT_EQ(Screen(), start);
   window->update();
   QApplication::processEvents();

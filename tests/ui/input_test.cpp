@@ -38,19 +38,19 @@ using testing::Reject;
 
 TEST_F(InputTest, KeyActsOnceAtItsReleaseWithOneRepaint) {
   SendKey(QEvent::KeyPress, Qt::Key_8, Qt::KeypadModifier);
-  EXPECT_EQ(chart.measure.step(1), kNoArrow);
+  EXPECT_EQ(chart().measure.step(1), kNoArrow);
   EXPECT_EQ(paints.count, 0);
   SendKey(QEvent::KeyRelease, Qt::Key_8, Qt::KeypadModifier);
-  EXPECT_EQ(chart.measure.step(1), kUp);
-  EXPECT_EQ(chart.measure.cursor_row, 3);
+  EXPECT_EQ(chart().measure.step(1), kUp);
+  EXPECT_EQ(chart().measure.cursor_row, 3);
   EXPECT_EQ(paints.count, 1);
   // On the screen when the handler returned.
   EXPECT_EQ(Screen(), window->grab().toImage().convertToFormat(QImage::Format_RGB32));
 
   paints.count = 0;
   Tap(Qt::Key_Return);
-  EXPECT_EQ(chart.measure.measure_no, 2);
-  EXPECT_EQ(chart.chart_lines, ChartLines{"#001:4000"});
+  EXPECT_EQ(chart().measure.measure_no, 2);
+  EXPECT_EQ(chart().chart_lines, ChartLines{"#001:4000"});
   Tap(Qt::Key_A);  // no operation, still repainted
   EXPECT_EQ(paints.count, 2);
 }
@@ -65,11 +65,11 @@ TEST_F(InputTest, CtrlCountsAsHeldAtTheRelease) {
       {Qt::ShiftModifier | Qt::AltModifier, Qt::ShiftModifier | Qt::AltModifier, 3},
   };
   for (const auto& c : cases) {
-    chart.measure = MeasureBuffer{};
+    EditMeasure([&](MeasureBuffer& measure) { measure = MeasureBuffer{}; });
     SendKey(QEvent::KeyPress, Qt::Key_4, c.at_press | Qt::KeypadModifier);
     SendKey(QEvent::KeyRelease, Qt::Key_4, c.at_release | Qt::KeypadModifier);
-    EXPECT_EQ(chart.measure.step(1), kLeft);
-    EXPECT_EQ(chart.measure.cursor_row, c.cursor_row);
+    EXPECT_EQ(chart().measure.step(1), kLeft);
+    EXPECT_EQ(chart().measure.cursor_row, c.cursor_row);
   }
 }
 
@@ -85,12 +85,12 @@ TEST_F(InputTest, MainPagingKeysPageTheKeypadsStillStepAndCtrlZUndoes) {
                 {Qt::Key_Home, kLeft | kUp},
                 {Qt::Key_End, kLeft | kDown}};
   for (const auto& c : keypad) {
-    chart.measure = MeasureBuffer{};
+    EditMeasure([&](MeasureBuffer& measure) { measure = MeasureBuffer{}; });
     Tap(c.key, Qt::KeypadModifier);
-    EXPECT_EQ(chart.measure.step(1), c.mask);
+    EXPECT_EQ(chart().measure.step(1), c.mask);
     EXPECT_FALSE(window->document().ShowsCommittedMeasure());
   }
-  chart.measure = MeasureBuffer{};
+  EditMeasure([&](MeasureBuffer& measure) { measure = MeasureBuffer{}; });
   Tap(Qt::Key_4, Qt::KeypadModifier);
   Tap(Qt::Key_Return);
   Tap(Qt::Key_6, Qt::KeypadModifier);
@@ -107,26 +107,26 @@ TEST_F(InputTest, MainPagingKeysPageTheKeypadsStillStepAndCtrlZUndoes) {
   EXPECT_EQ(shown(), 1);
   Tap(Qt::Key_8, Qt::KeypadModifier);
   // Up joins the left already on row 1.
-  EXPECT_EQ(chart.chart_lines, (ChartLines{"#001:5000", "#002:8000"}));
+  EXPECT_EQ(chart().chart_lines, (ChartLines{"#001:5000", "#002:8000"}));
   Tap(Qt::Key_End);
   EXPECT_EQ(shown(), 3);
   Tap(Qt::Key_Z);
-  EXPECT_EQ(chart.chart_lines[0], "#001:5000");
+  EXPECT_EQ(chart().chart_lines[0], "#001:5000");
   Tap(Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_EQ(chart.chart_lines[0], "#001:1000");
+  EXPECT_EQ(chart().chart_lines[0], "#001:1000");
   EXPECT_EQ(shown(), 1);
   Tap(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-  EXPECT_EQ(chart.chart_lines[0], "#001:5000");
+  EXPECT_EQ(chart().chart_lines[0], "#001:5000");
   Tap(Qt::Key_Z, Qt::ControlModifier);
   Tap(Qt::Key_Y, Qt::ControlModifier);
-  EXPECT_EQ(chart.chart_lines[0], "#001:5000");
+  EXPECT_EQ(chart().chart_lines[0], "#001:5000");
 }
 
 TEST_F(InputTest, AutoRepeatAndReleasesWithoutTheirPressDoNothing) {
   SendKey(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
   SendKey(QEvent::KeyRelease, Qt::Key_8, Qt::KeypadModifier);
-  EXPECT_EQ(chart.measure.measure_no, 1);
-  EXPECT_EQ(chart.measure.step(1), kNoArrow);
+  EXPECT_EQ(chart().measure.measure_no, 1);
+  EXPECT_EQ(chart().measure.step(1), kNoArrow);
   EXPECT_EQ(paints.count, 0);
 
   SendKey(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
@@ -135,7 +135,7 @@ TEST_F(InputTest, AutoRepeatAndReleasesWithoutTheirPressDoNothing) {
     SendKey(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, 0, true);
   }
   SendKey(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier);
-  EXPECT_EQ(chart.measure.cursor_row, 3);
+  EXPECT_EQ(chart().measure.cursor_row, 3);
   EXPECT_EQ(paints.count, 1);
 
   // Keys held when the window lost the focus are released elsewhere.
@@ -143,7 +143,7 @@ TEST_F(InputTest, AutoRepeatAndReleasesWithoutTheirPressDoNothing) {
   QFocusEvent focus_out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
   QApplication::sendEvent(window.get(), &focus_out);
   SendKey(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier);
-  EXPECT_EQ(chart.measure.cursor_row, 3);
+  EXPECT_EQ(chart().measure.cursor_row, 3);
 }
 
 TEST_F(InputTest, ReleaseActsAsTheKeyThatWasPressed) {
@@ -151,7 +151,7 @@ TEST_F(InputTest, ReleaseActsAsTheKeyThatWasPressed) {
   SendKey(QEvent::KeyPress, Qt::Key_Plus, Qt::KeypadModifier | Qt::ShiftModifier,
           kKeypadPlusScanCode);
   SendKey(QEvent::KeyRelease, Qt::Key_Equal, Qt::NoModifier, kKeypadPlusScanCode);
-  EXPECT_EQ(chart.measure.step(1), kLeft | kRight);
+  EXPECT_EQ(chart().measure.step(1), kLeft | kRight);
 }
 
 // --- Mouse ----------------------------------------------------------------------------------
@@ -167,12 +167,12 @@ TEST_F(InputTest, RightPressTogglesOnTheGridAndAsksToQuitElsewhere) {
   for (bool about_mode : {false, true}) {
     for (const auto& c : cases) {
       SCOPED_TRACE(std::to_string(c.at.x()) + "," + std::to_string(c.at.y()));
-      chart.measure.about_mode = about_mode;
+      window->ShowCredits(about_mode);
       paints.count = 0;
       const int opened = modals.opened();
       if (!c.toggles) modals.Then(AnswerQuit("ｷｬﾝｾﾙ"));
       Click(Qt::RightButton, c.at);
-      EXPECT_EQ(chart.measure.about_mode, c.toggles ? !about_mode : about_mode);
+      EXPECT_EQ(window->credits_shown(), c.toggles ? !about_mode : about_mode);
       EXPECT_EQ(modals.opened() - opened, c.toggles ? 0 : 1);
       EXPECT_EQ(paints.count, c.toggles ? 1 : 0);
     }
@@ -193,8 +193,8 @@ TEST_F(InputTest, LeftPressRunsTheButtonUnderIt) {
   for (bool about_mode : {false, true}) {
     for (const auto& c : cases) {
       SCOPED_TRACE(std::to_string(c.at.x()) + "," + std::to_string(c.at.y()));
-      chart = Chart{};
-      chart.measure.about_mode = about_mode;
+      SetChart(Chart{});
+      window->ShowCredits(about_mode);
       paints.count = 0;
       const int opened = modals.opened();
       const Command command = about_mode ? kNothing : c.command;
@@ -203,7 +203,7 @@ TEST_F(InputTest, LeftPressRunsTheButtonUnderIt) {
       Click(Qt::LeftButton, c.at);
       EXPECT_EQ(modals.opened() - opened, command == kNothing ? 0 : 1);
       // A save appends the measure in progress even when the dialog is cancelled.
-      EXPECT_EQ(chart.chart_lines.size(), command == kSave ? 1u : 0u);
+      EXPECT_EQ(chart().chart_lines.size(), command == kSave ? 1u : 0u);
       EXPECT_EQ(paints.count, command == kNew ? 1 : 0);
     }
   }
@@ -219,15 +219,15 @@ TEST_F(InputTest, NewChartResetsOnlyOnOkAndRepaintsAnyway) {
       {Escape, false},
   };
   for (const auto& c : cases) {
-    chart = Chart{};
+    SetChart(Chart{});
     Tap(Qt::Key_Return);
     Tap(Qt::Key_6, Qt::KeypadModifier);
     paints.count = 0;
     modals.Then(c.answer);
     Click(Qt::LeftButton, {180, 50});
-    EXPECT_EQ(chart.measure.measure_no, c.resets ? 1 : 2);
-    EXPECT_EQ(chart.chart_lines.size(), c.resets ? 0u : 1u);
-    EXPECT_EQ(chart.measure.step(1), c.resets ? kNoArrow : kRight);
+    EXPECT_EQ(chart().measure.measure_no, c.resets ? 1 : 2);
+    EXPECT_EQ(chart().chart_lines.size(), c.resets ? 0u : 1u);
+    EXPECT_EQ(chart().measure.step(1), c.resets ? kNoArrow : kRight);
     EXPECT_EQ(paints.count, 1);
   }
 }
@@ -244,9 +244,9 @@ TEST_F(InputTest, NewBoxOffersOkThenCancelWithOkAsDefault) {
     EXPECT_LT(ok->mapToGlobal(QPoint()).x(), box->escapeButton()->mapToGlobal(QPoint()).x());
     QTest::keyClick(box, Qt::Key_Return);
   });
-  chart.measure.measure_no = 5;
+  EditMeasure([&](MeasureBuffer& measure) { measure.measure_no = 5; });
   Click(Qt::LeftButton, {180, 50});
-  EXPECT_EQ(chart.measure.measure_no, 1);
+  EXPECT_EQ(chart().measure.measure_no, 1);
 }
 
 TEST_F(InputTest, SaveWritesTheTypedNameAndRemembersItAndTheFilter) {
@@ -280,8 +280,8 @@ TEST_F(InputTest, SaveWritesTheTypedNameAndRemembersItAndTheFilter) {
 
   // The Enter that closed the dialog was pressed there; its release commits nothing here.
   SendKey(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
-  EXPECT_EQ(chart.measure.measure_no, 2);
-  EXPECT_EQ(chart.chart_lines.size(), 2u);
+  EXPECT_EQ(chart().measure.measure_no, 2);
+  EXPECT_EQ(chart().chart_lines.size(), 2u);
 
   modals.Then([&](QWidget* modal) {
     auto* dialog = qobject_cast<QFileDialog*>(modal);
@@ -293,7 +293,7 @@ TEST_F(InputTest, SaveWritesTheTypedNameAndRemembersItAndTheFilter) {
     dialog->reject();
   });
   Click(Qt::LeftButton, {180, 80});
-  EXPECT_EQ(chart.chart_lines.size(), 3u);
+  EXPECT_EQ(chart().chart_lines.size(), 3u);
 }
 
 TEST_F(InputTest, FailedSaveShowsTheErrorBoxAndGoesOn) {
@@ -316,9 +316,9 @@ TEST_F(InputTest, FailedSaveShowsTheErrorBoxAndGoesOn) {
   });
   Click(Qt::LeftButton, {180, 80});
   EXPECT_EQ(modals.opened(), 2);
-  EXPECT_EQ(chart.chart_lines, ChartLines{"#001:0000"});
+  EXPECT_EQ(chart().chart_lines, ChartLines{"#001:0000"});
   Tap(Qt::Key_Return);
-  EXPECT_EQ(chart.measure.measure_no, 2);
+  EXPECT_EQ(chart().measure.measure_no, 2);
 }
 
 TEST_F(InputTest, QuitBoxEndsTheProgramWithCodeZeroOnOk) {
@@ -343,8 +343,8 @@ TEST_F(InputTest, SecondPressOfADoubleClickDoesNothing) {
     SendMouse(QEvent::MouseButtonRelease, button, at, Qt::NoButton);
   };
   double_click(Qt::RightButton, {50, 150});
-  EXPECT_TRUE(chart.measure.about_mode);
-  chart.measure.about_mode = false;
+  EXPECT_TRUE(window->credits_shown());
+  window->ShowCredits(false);
   modals.Then(AnswerNew("ｷｬﾝｾﾙ"));
   double_click(Qt::LeftButton, {180, 50});
   EXPECT_EQ(modals.opened(), 1);
@@ -352,7 +352,7 @@ TEST_F(InputTest, SecondPressOfADoubleClickDoesNothing) {
 
 TEST_F(InputTest, DragStripMovesTheWindowInBothModes) {
   for (bool about_mode : {false, true}) {
-    chart.measure.about_mode = about_mode;
+    window->ShowCredits(about_mode);
     const QPoint start = window->pos();
     SendMouse(QEvent::MouseButtonPress, Qt::LeftButton, {2, 2}, Qt::LeftButton);
     SendMouse(QEvent::MouseMove, Qt::NoButton, {32, 22}, Qt::LeftButton);

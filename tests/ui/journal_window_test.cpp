@@ -47,8 +47,7 @@ TEST_F(JournalWindowTest, TheQuestionComesBeforeTheWindowShowsAndOkRestoresTheWo
   const std::string saved = temp_.PathOf("chart.vlk");
   {
     // An editor that saved, went on and was killed.
-    Chart chart;
-    ChartDocument document(chart);
+    ChartDocument document;
     document.AttachJournal(ChartJournal::Create(Folder(), document.CurrentState()));
     testing::PressKey(document, Key::kKeypad8);
     testing::PressKey(document, Key::kEnter);
@@ -70,17 +69,16 @@ TEST_F(JournalWindowTest, TheQuestionComesBeforeTheWindowShowsAndOkRestoresTheWo
   });
   window->RecoverUnsavedWork(Folder());
   EXPECT_EQ(modals.opened(), 1);
-  EXPECT_TRUE(chart.chart_lines.empty());
-  EXPECT_EQ(chart.measure.step(1), kLeft + kRight);
-  EXPECT_EQ(chart.measure.cursor_row, 2);
+  EXPECT_TRUE(chart().chart_lines.empty());
+  EXPECT_EQ(chart().measure.step(1), kLeft + kRight);
+  EXPECT_EQ(chart().measure.cursor_row, 2);
   EXPECT_EQ(window->dlg_Close.file_name.toStdString(), saved);
   EXPECT_EQ(window->dlg_Close.filter_index, 1);  // the .vlk filter, as after an open
 }
 
 TEST_F(JournalWindowTest, AFileOnTheCommandLineOpensAfterTheQuestionAndAsksBeforeReplacing) {
   {
-    Chart chart;
-    ChartDocument document(chart);
+    ChartDocument document;
     document.AttachJournal(ChartJournal::Create(Folder(), document.CurrentState()));
     testing::PressKey(document, Key::kKeypad8);
   }
@@ -96,7 +94,7 @@ TEST_F(JournalWindowTest, AFileOnTheCommandLineOpensAfterTheQuestionAndAsksBefor
   window->RecoverUnsavedWork(Folder());
   window->OpenStartFile(start_file);
   EXPECT_EQ(modals.opened(), 2);
-  EXPECT_EQ(chart.measure.step(1), kUp);  // the restored work stayed
+  EXPECT_EQ(chart().measure.step(1), kUp);  // the restored work stayed
 }
 
 TEST_F(JournalWindowTest, EveryKeyReleaseIsInTheJournalAtOnce) {
@@ -105,14 +103,14 @@ TEST_F(JournalWindowTest, EveryKeyReleaseIsInTheJournalAtOnce) {
   Show();
   Tap(Qt::Key_8);
   Tap(Qt::Key_4, Qt::KeypadModifier | Qt::ControlModifier);
-  EXPECT_EQ(testing::MeasureText(Replayed().chart.measure), testing::MeasureText(chart.measure));
+  EXPECT_EQ(testing::MeasureText(Replayed().chart.measure), testing::MeasureText(chart().measure));
   Tap(Qt::Key_Enter);
   Tap(Qt::Key_6);
   Tap(Qt::Key_Enter);
   Tap(Qt::Key_Backspace, Qt::NoModifier);
   const JournalState replayed = Replayed();
   EXPECT_EQ(replayed.chart.chart_lines, ChartLines{"#001:41000000"});
-  EXPECT_EQ(testing::MeasureText(replayed.chart.measure), testing::MeasureText(chart.measure));
+  EXPECT_EQ(testing::MeasureText(replayed.chart.measure), testing::MeasureText(chart().measure));
   EXPECT_TRUE(replayed.HoldsUnsavedWork());
 }
 
@@ -159,7 +157,7 @@ TEST_F(JournalWindowTest, AJournalThatStopsWorkingIsReportedOnceAndEveryKeyStill
     typed.push_back("#" + std::string(measure < 10 ? "00" : "0") + std::to_string(measure) +
                     ":4000");
   }
-  EXPECT_EQ(chart.chart_lines, typed);
+  EXPECT_EQ(chart().chart_lines, typed);
   // The mouse closes it.
   QTest::mouseClick(notice->findChild<QPushButton*>(), Qt::LeftButton);
   QApplication::processEvents();

@@ -120,10 +120,10 @@ TEST_F(OpenTest, CtrlOOpensThroughItsDialogAndTheSaveDialogProposesTheFile) {
     Choose(path)(modal);
   });
   PressCtrlO();
-  EXPECT_EQ(chart.chart_lines, ChartLines{"#001:4000"});
-  EXPECT_EQ(chart.measure.measure_no, 2);
-  EXPECT_EQ(chart.measure.step(9), kRight);
-  EXPECT_EQ(chart.measure.step(13), kDown);
+  EXPECT_EQ(chart().chart_lines, ChartLines{"#001:4000"});
+  EXPECT_EQ(chart().measure.measure_no, 2);
+  EXPECT_EQ(chart().measure.step(9), kRight);
+  EXPECT_EQ(chart().measure.step(13), kDown);
 
   // The next save proposes the opened file, with the filter that lists it.
   modals.Then([&](QWidget* modal) {
@@ -244,18 +244,18 @@ TEST_F(OpenTest, AChartWithWorkIsReplacedOnlyAfterOk) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    chart = Chart{};
+    SetChart(Chart{});
     c.make_work();
-    const Chart before = chart;
+    const Chart before = chart();
     modals.Then(AnswerNew("ｷｬﾝｾﾙ"));
-    EXPECT_FALSE(Drop({QUrl::fromLocalFile(path)}) && chart.chart_lines != before.chart_lines);
-    EXPECT_EQ(chart.chart_lines, before.chart_lines);
-    EXPECT_EQ(chart.measure.steps, before.measure.steps);
+    EXPECT_FALSE(Drop({QUrl::fromLocalFile(path)}) && chart().chart_lines != before.chart_lines);
+    EXPECT_EQ(chart().chart_lines, before.chart_lines);
+    EXPECT_EQ(chart().measure.steps, before.measure.steps);
 
     modals.Then(AnswerNew("OK"));
     Drop({QUrl::fromLocalFile(path)});
-    EXPECT_TRUE(chart.chart_lines.empty());
-    EXPECT_EQ(chart.measure.step(1), kLeft);
+    EXPECT_TRUE(chart().chart_lines.empty());
+    EXPECT_EQ(chart().measure.step(1), kLeft);
   }
 }
 
@@ -268,7 +268,7 @@ TEST_F(OpenTest, ANameThatIsNotUtf8IsSavedBackToTheSameFile) {
   const std::string path = folder + "/caf\xe9.vlk";
   testing::TempFolder::Write(path, "#001:4000\r\n#002:0082\r\n");
   window->OpenStartFile(path);
-  ASSERT_EQ(chart.chart_lines, ChartLines{"#001:4000"});
+  ASSERT_EQ(chart().chart_lines, ChartLines{"#001:4000"});
   Tap(Qt::Key_8, Qt::KeypadModifier);
   modals.Then([](QWidget* modal) {
     QTest::keyClick(modal->findChild<QLineEdit*>("fileNameEdit"), Qt::Key_Return);
@@ -309,7 +309,7 @@ TEST_F(OpenTest, ANameThatIsNotUtf8IsSavedBackToTheSameFile) {
   QApplication::sendEvent(window.get(), &enter);
   QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(window.get(), &drop);
-  EXPECT_EQ(chart.chart_lines, (ChartLines{"#001:4000"}));
+  EXPECT_EQ(chart().chart_lines, (ChartLines{"#001:4000"}));
   EXPECT_EQ(window->document().file_path(), path);
   // Qt's own removal of the folder cannot name this file.
   std::filesystem::remove(path);
@@ -322,28 +322,28 @@ TEST_F(OpenTest, DropTakesOneLocalFileAndRefusesAnythingElse) {
   EXPECT_FALSE(Drop({QUrl::fromLocalFile(folder_.path())}));
   EXPECT_FALSE(Drop({QUrl("https://example.org/a.vlk")}));
   EXPECT_FALSE(Drop({}));
-  EXPECT_EQ(chart.measure.step(1), kNoArrow);
+  EXPECT_EQ(chart().measure.step(1), kNoArrow);
 
   // Also while the credits are shown, as the keys work then too.
-  chart.measure.about_mode = true;
+  window->ShowCredits(true);
   EXPECT_TRUE(Drop({QUrl::fromLocalFile(path)}));
-  EXPECT_EQ(chart.measure.step(1), kRight);
-  EXPECT_TRUE(chart.measure.about_mode);
+  EXPECT_EQ(chart().measure.step(1), kRight);
+  EXPECT_TRUE(window->credits_shown());
 }
 
 TEST_F(OpenTest, ARefusedFileShowsTheErrorBoxAndLeavesTheChart) {
   Tap(Qt::Key_4, Qt::KeypadModifier);
   Tap(Qt::Key_Return);
   Tap(Qt::Key_6, Qt::KeypadModifier);
-  const Chart before = chart;
+  const Chart before = chart();
   const QString bad = WriteFile("bad.vlk", "#001:4000\r\n#002:40\r\n#003:4000\r\n");
   modals.Then(AnswerNew("OK"));
   modals.Then(AnswerError("ﾌｧｲﾙ " + bad +
                           " の 2 行目: ｽﾃｯﾌﾟは 4, 8, 16 桁のいずれかでなければなりません."));
   Drop({QUrl::fromLocalFile(bad)});
-  EXPECT_EQ(chart.chart_lines, before.chart_lines);
-  EXPECT_EQ(chart.measure.steps, before.measure.steps);
-  EXPECT_EQ(chart.measure.measure_no, before.measure.measure_no);
+  EXPECT_EQ(chart().chart_lines, before.chart_lines);
+  EXPECT_EQ(chart().measure.steps, before.measure.steps);
+  EXPECT_EQ(chart().measure.measure_no, before.measure.measure_no);
   EXPECT_EQ(modals.opened(), 2);
 
   // A failed open does not move the save dialog's proposal.
@@ -358,12 +358,12 @@ TEST_F(OpenTest, AFileFromTheCommandLineThatFailsLeavesAnEmptyChart) {
   const QString missing = folder_.filePath("missing.vlk");
   modals.Then(AnswerError("ﾌｧｲﾙ " + missing + " を開けません (ﾌｧｲﾙがありません)"));
   window->OpenStartFile(QFile::encodeName(missing).toStdString());
-  EXPECT_TRUE(chart.chart_lines.empty());
-  EXPECT_EQ(chart.measure.measure_no, 1);
+  EXPECT_TRUE(chart().chart_lines.empty());
+  EXPECT_EQ(chart().measure.measure_no, 1);
 
   const QString good = WriteFile("good.vlk", "#001:4000\r\n#002:1000\r\n");
   window->OpenStartFile(QFile::encodeName(good).toStdString());
-  EXPECT_EQ(chart.measure.measure_no, 2);
+  EXPECT_EQ(chart().measure.measure_no, 2);
   EXPECT_EQ(Screen(), window->grab().toImage().convertToFormat(QImage::Format_RGB32));
 }
 

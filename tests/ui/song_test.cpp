@@ -143,14 +143,16 @@ TEST_F(SongTest, UndoingAnOpenBringsBackTheSongOfTheFileItBringsBack) {
 
 TEST_F(SongTest, PlayingChangesNothingAndEveryEditingKeyStopsItFirst) {
   OpenChart("", "");
-  chart.measure.steps[4] = kRight;
-  chart.measure.cursor_row = 7;
-  const Chart before = chart;
+  EditMeasure([&](MeasureBuffer& measure) {
+    measure.steps[4] = kRight;
+    measure.cursor_row = 7;
+  });
+  const Chart before = chart();
   const auto same_chart = [&] {
-    EXPECT_EQ(chart.chart_lines, before.chart_lines);
-    EXPECT_EQ(chart.measure.steps, before.measure.steps);
-    EXPECT_EQ(chart.measure.cursor_row, before.measure.cursor_row);
-    EXPECT_EQ(chart.measure.measure_no, before.measure.measure_no);
+    EXPECT_EQ(chart().chart_lines, before.chart_lines);
+    EXPECT_EQ(chart().measure.steps, before.measure.steps);
+    EXPECT_EQ(chart().measure.cursor_row, before.measure.cursor_row);
+    EXPECT_EQ(chart().measure.measure_no, before.measure.measure_no);
   };
 
   KeypadRelease(Qt::Key_Asterisk);
@@ -165,20 +167,20 @@ TEST_F(SongTest, PlayingChangesNothingAndEveryEditingKeyStopsItFirst) {
   // Keypad 8 stops, then places up as it always does.
   KeypadRelease(Qt::Key_8);
   EXPECT_FALSE(window->player().playing());
-  EXPECT_EQ(chart.measure.step(7), kUp);
-  EXPECT_EQ(chart.measure.cursor_row, 9);
+  EXPECT_EQ(chart().measure.step(7), kUp);
+  EXPECT_EQ(chart().measure.cursor_row, 9);
 
   // Keys that do nothing leave a play going; the credits do not stop it either.
   KeypadRelease(Qt::Key_Asterisk);
   Tap(Qt::Key_A);
   Tap(Qt::Key_8);
   EXPECT_TRUE(window->player().playing());
-  chart.measure.about_mode = true;
+  window->ShowCredits(true);
   KeypadRelease(Qt::Key_Asterisk);
   EXPECT_TRUE(window->player().playing());
   Tap(Qt::Key_Return);
   EXPECT_FALSE(window->player().playing());
-  EXPECT_EQ(chart.measure.measure_no, 3);
+  EXPECT_EQ(chart().measure.measure_no, 3);
 }
 
 TEST_F(SongTest, EachSoundMessageComesOnceAndTakesNoKey) {
@@ -197,7 +199,7 @@ TEST_F(SongTest, EachSoundMessageComesOnceAndTakesNoKey) {
     // None takes a key: every key still reaches the window while one is up.
     if (play == 2) {
       KeypadRelease(Qt::Key_8);
-      EXPECT_EQ(chart.measure.step(1), kUp);
+      EXPECT_EQ(chart().measure.step(1), kUp);
     }
     notices << TakeNotice();
   }

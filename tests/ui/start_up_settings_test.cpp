@@ -147,12 +147,15 @@ QImage ExpectedLabelBox(const QFont& window_font, int pixels, const QString& tex
   ApplyApplicationSettings();
 
   Problems problems;
-  Chart chart;
-  Tfrm_main window(chart);
+  Tfrm_main window;
   problems.Expect(window.logicalDpiY() == pixels_per_inch, "the font resolution is not forced");
   const layout::Rect box = layout::background::kLabelBox;
   for (const int measure_no : {1, 88, 1234}) {
+    Chart chart;
     chart.measure.measure_no = measure_no;
+    JournalState state;
+    state.chart = chart;
+    window.document().Restore(state);
     const QImage shown = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
     problems.Expect(shown.size() == QSize(layout::kClientWidth, layout::kClientHeight),
                     "the window is not 240 x 238 pixels");

@@ -85,8 +85,26 @@ class WindowTest : public ::testing::Test {
   }
 
   void SetUp() override {
-    window = std::make_unique<Tfrm_main>(chart);
+    window = std::make_unique<Tfrm_main>();
     window->installEventFilter(&paints);
+  }
+
+  // The chart as the window's document holds it.
+  const Chart& chart() const { return window->chart(); }
+  // Puts the chart into the window's document as a restore at start would (the saved file and
+  // the song stay), for a test to start from; the next paint shows it.
+  void SetChart(const Chart& chart) {
+    JournalState state = window->document().CurrentState();
+    state.chart = chart;
+    state.unsaved = false;
+    window->document().Restore(state);
+  }
+  // The same with the measure in progress changed as `edit` says.
+  template <typename Edit>
+  void EditMeasure(Edit edit) {
+    Chart changed = chart();
+    edit(changed.measure);
+    SetChart(changed);
   }
 
   void Show() {
@@ -103,7 +121,6 @@ class WindowTest : public ::testing::Test {
         .convertToFormat(QImage::Format_RGB32);
   }
 
-  Chart chart;
   PaintCounter paints;
   std::unique_ptr<Tfrm_main> window;
 };
