@@ -14,24 +14,13 @@
 #include "document/chart_document.h"
 #include "document/settings_song_store.h"
 #include "formats/tag_reader.h"
+#include "tests/support/memory_song_store.h"
 #include "tests/support/temp_folder.h"
 
 namespace quillforge {
 namespace {
 
 using testing::TempFolder;
-
-class MemoryStore : public SongStore {
- public:
-  std::optional<SongValues> Find(const std::string& chart) const override {
-    const auto found = kept.find(chart);
-    if (found == kept.end()) return std::nullopt;
-    return found->second;
-  }
-  void Keep(const std::string& chart, const SongValues& values) override { kept[chart] = values; }
-  void Forget(const std::string& chart) override { kept.erase(chart); }
-  std::map<std::string, SongValues> kept;
-};
 
 struct Beside {
   const char* name;
@@ -47,7 +36,7 @@ class SongBesideChart : public ::testing::TestWithParam<Beside> {};
 TEST_P(SongBesideChart, IsReadAsTheGamesReadIt) {
   TempFolder folder;
   for (const auto& [name, text] : GetParam().files) TempFolder::Write(folder.PathOf(name), text);
-  MemoryStore store;
+  testing::MemorySongStore store;
   const SongRead read = ReadChartSong(folder.PathOf("song.vlk"), &store);
   EXPECT_EQ(read.fault, std::nullopt);
   ChartSong expected{GetParam().values, GetParam().bpm_changes, GetParam().stops,
@@ -115,7 +104,7 @@ TEST(DocumentSong, SettingsComeAheadOfTheSimfileUntilAnExportWritesIt) {
   TempFolder folder;
   TempFolder::Write(folder.PathOf("song.sm"), "#BPMS:0=150,16=75;#OFFSET:0.1;");
   WriteChart(folder.PathOf("song.vlk"));
-  MemoryStore store;
+  testing::MemorySongStore store;
   ChartDocument document(&store);
   document.Open(folder.PathOf("song.vlk"));
   const SongValues set{folder.PathOf("m.ogg"), 128, -0.5};
@@ -142,7 +131,7 @@ TEST(DocumentSong, AMovedFolderKeepsTheSimfileSongButNotTheSettings) {
   TempFolder folder;
   std::filesystem::create_directory(folder.path() / "a");
   TempFolder::Write(folder.PathOf("a/song.dwi"), "#FILE:m.ogg;#BPM:140;");
-  MemoryStore store;
+  testing::MemorySongStore store;
   store.kept[folder.PathOf("a/song.vlk")] = {folder.PathOf("a/m.ogg"), 100, 0};
   std::filesystem::rename(folder.path() / "a", folder.path() / "b");
   EXPECT_EQ(ReadChartSong(folder.PathOf("b/song.vlk"), &store).song.values,
@@ -153,7 +142,7 @@ TEST(DocumentSong, ARefusedSimfileIsNamedAndTheSettingsStillCount) {
   TempFolder folder;
   TempFolder::Write(folder.PathOf("song.sm"), "#BPMS:0=1x0;");
   WriteChart(folder.PathOf("song.vlk"));
-  MemoryStore store;
+  testing::MemorySongStore store;
   store.kept[folder.PathOf("song.vlk")] = {"", 90, 0};
   ChartDocument document(&store);
   document.Open(folder.PathOf("song.vlk"));
@@ -166,7 +155,7 @@ TEST(DocumentSong, ARefusedSimfileIsNamedAndTheSettingsStillCount) {
 
 TEST(DocumentSong, AnUnsavedChartKeepsItsSongInMemoryAndASaveUnderANewNameCarriesIt) {
   TempFolder folder;
-  MemoryStore store;
+  testing::MemorySongStore store;
   ChartDocument document(&store);
   const SongValues set{"/music/m.ogg", 170, 0.02};
   document.SetSongValues(set);
@@ -188,7 +177,7 @@ TEST(DocumentSong, ASongChangeIsUndoneAndRedoneWithTheSettings) {
   TempFolder folder;
   TempFolder::Write(folder.PathOf("song.sm"), "#BPMS:0=150;");
   WriteChart(folder.PathOf("song.vlk"));
-  MemoryStore store;
+  testing::MemorySongStore store;
   ChartDocument document(&store);
   document.Open(folder.PathOf("song.vlk"));
   document.TakeChanges();

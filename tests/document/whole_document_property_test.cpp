@@ -14,24 +14,13 @@
 #include "storage/chart_file_reader.h"
 #include "storage/file_paths.h"
 #include "tests/support/press_key.h"
+#include "tests/support/memory_song_store.h"
 #include "tests/support/temp_folder.h"
 
 namespace quillforge {
 namespace {
 
 using testing::TempFolder;
-
-class MemoryStore : public SongStore {
- public:
-  std::optional<SongValues> Find(const std::string& chart) const override {
-    const auto found = kept.find(chart);
-    if (found == kept.end()) return std::nullopt;
-    return found->second;
-  }
-  void Keep(const std::string& chart, const SongValues& values) override { kept[chart] = values; }
-  void Forget(const std::string& chart) override { kept.erase(chart); }
-  std::map<std::string, SongValues> kept;
-};
 
 // Answers every question of an open with yes and the first chart.
 class Yes : public OpenQuestions {
@@ -141,7 +130,7 @@ class Session {
 
   std::mt19937 random_;
   const TempFolder& folder_;
-  MemoryStore store_;
+  testing::MemorySongStore store_;
   ChartDocument document_;
   std::string saved_content_;
   bool saved_ = false;
@@ -165,7 +154,7 @@ TEST(WholeDocumentProperty, UndoGivesTheStartRedoTheEndAndARestoreTheStateAtAKil
       // A kill: the journal as it is on disk now, restored into a new document.
       const std::string journal = document.journal()->path();
       const JournalReading reading = ReadJournal(TempFolder::Read(journal), journal);
-      MemoryStore store;
+      testing::MemorySongStore store;
       ChartDocument restored(&store);
       restored.Restore(reading.state);
       ChartDocument& live = document;
