@@ -99,7 +99,7 @@ class ChartDocument {
   // measure in progress.
   bool HoldsWork() const;
 
-  // Does what a key asked for (see CommandForKey).
+  // Does what a key asked for (see CommandForAction).
   void Perform(EditorCommand command);
   // Applies a change, records it in the journal and keeps it for undo; what could be redone
   // is dropped. A Backspace that would take nothing back is no change and records nothing.
@@ -182,7 +182,7 @@ class ChartDocument {
   void ReadSong();
   // The song's values into the settings (a saved chart's) and the journal.
   void KeepSongValues();
-  // A new replacement holding what is kept beside the chart now, or empty.
+  // An empty replacement, which only the document can delete.
   static HeldBy<DocumentHoldings> NewHoldings();
   // Puts the measure in progress's cursor on that row; whether it moved.
   bool PutCursorBack(int row);

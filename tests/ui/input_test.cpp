@@ -252,7 +252,8 @@ TEST_F(InputTest, NewBoxOffersOkThenCancelWithOkAsDefault) {
 TEST_F(InputTest, SaveWritesTheTypedNameAndRemembersItAndTheFilter) {
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
-  const QString path = folder.filePath("chart");
+  // A name the first filter lists, typed with the second filter chosen: the choice stays.
+  const QString path = folder.filePath("chart.txt");
   Tap(Qt::Key_8, Qt::KeypadModifier);
   Tap(Qt::Key_Enter, Qt::KeypadModifier);
   paints.count = 0;
@@ -275,7 +276,7 @@ TEST_F(InputTest, SaveWritesTheTypedNameAndRemembersItAndTheFilter) {
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_EQ(file.readAll(), "#001:4000\r\n#002:0000\r\n");
-  EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"chart"});
+  EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"chart.txt"});
   EXPECT_EQ(paints.count, 0);
 
   // The Enter that closed the dialog was pressed there; its release commits nothing here.
@@ -287,7 +288,7 @@ TEST_F(InputTest, SaveWritesTheTypedNameAndRemembersItAndTheFilter) {
     auto* dialog = qobject_cast<QFileDialog*>(modal);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->directory().absolutePath(), QDir(folder.path()).absolutePath());
-    EXPECT_EQ(dialog->findChild<QLineEdit*>("fileNameEdit")->text(), "chart");
+    EXPECT_EQ(dialog->findChild<QLineEdit*>("fileNameEdit")->text(), "chart.txt");
     // Qt reports the chosen filter shortened; the dialog still finds it among its filters.
     EXPECT_EQ(dialog->selectedNameFilter(), "VELK脚譜 (*.VLK)");
     dialog->reject();
