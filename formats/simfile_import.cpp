@@ -59,6 +59,7 @@ ImportedChart ConvertNotes(const SimfileNotes& notes) {
     if (note.column >= kSingleColumns) continue;
     bool& column_held = held[note.column];
     bool placed = false;
+    bool dropped = false;
     switch (note.kind) {
       case NoteKind::kTap:
         placed = true;
@@ -76,14 +77,17 @@ ImportedChart ConvertNotes(const SimfileNotes& notes) {
           column_held = false;
         } else {
           ++losses.lone_ends;
-          ++losses.dropped;
-          note_loss(note.measure);
+          dropped = true;
         }
         break;
       default:
-        ++losses.dropped;
-        note_loss(note.measure);
+        dropped = true;
         break;
+    }
+    // A note dropped takes its keysound with it; a note kept loses its keysound alone.
+    if (dropped || note.keysound_index) {
+      ++losses.dropped;
+      note_loss(note.measure);
     }
     if (!placed) continue;
     std::size_t measure = static_cast<std::size_t>(note.measure);
