@@ -170,6 +170,44 @@ TEST(ImportConversionTest, TheFirstFiveLinesWithLossesAreNamed) {
   EXPECT_EQ(Converted(notes).losses.first_lines, (std::vector<std::int32_t>{1, 2, 3, 4, 5}));
 }
 
+// A chart of `measures` empty measures of 4 rows, the last with `last` in its place, as .sm.
+std::string LongChartSm(int measures, const std::string& last) {
+  std::string notes;
+  notes.reserve(static_cast<std::size_t>(measures) * 5 + last.size());
+  for (int i = 1; i < measures; ++i) notes += "0000,";
+  notes += last;
+  return "#NOTES:dance-single::Hard:9::\n" + notes + ";\n";
+}
+
+TEST(ImportLimitTest, AChartOverTheLimitIsRefusedAlsoWhenAMovedNoteMakesItSo) {
+  const std::string off_grid_last = Measure(192, {{191, "1000"}});  // moves to the next measure
+  struct Case {
+    std::string name;
+    int measures;
+    std::string last;
+    bool refused;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"at the limit", kMostExportedMeasures, Measure(4, {{3, "1000"}}), false},
+           {"one short, a note moved into the last", kMostExportedMeasures - 1, off_grid_last,
+            false},
+           {"at the limit, a note moved past it", kMostExportedMeasures, off_grid_last, true},
+           {"over the limit", kMostExportedMeasures + 1, Measure(4, {}), true},
+       }) {
+    SCOPED_TRACE(c.name);
+    const std::string text = LongChartSm(c.measures, c.last);
+    const SimfileListing listing = ListSingleCharts(text, SimfileFormat::kSm, "s.sm");
+    try {
+      const ImportedChart imported = ImportChart(text, listing, 0, "s.sm");
+      EXPECT_FALSE(c.refused);
+      EXPECT_EQ(imported.lines.size(), static_cast<std::size_t>(kMostExportedMeasures));
+    } catch (const SimfileError& e) {
+      EXPECT_TRUE(c.refused);
+      EXPECT_THAT(e.what(), HasSubstr("ﾌｧｲﾙ s.sm の譜面は長すぎます (1000000 小節まで)"));
+    }
+  }
+}
+
 // ------------------------------------------------------------------------ the chart choice
 
 const std::string kTwoHards =
