@@ -124,10 +124,10 @@ class SmDecoder {
   std::size_t SkipKeysoundIndex(std::string_view row, std::size_t open) const {
     const std::size_t close = row.find(']', open);
     if (close == std::string_view::npos) Fail(source_, line_, "「[」が閉じられていません");
-    if (close == open + 1) Fail(source_, line_, "「[]」にキー音の番号がありません");
+    if (close == open + 1) Fail(source_, line_, "「[]」にｷｰ音の番号がありません");
     for (std::size_t at = open + 1; at < close; ++at) {
       if (row[at] < '0' || row[at] > '9') {
-        Fail(source_, line_, "キー音の番号に使えない文字" + Shown(row[at]) + "があります");
+        Fail(source_, line_, "ｷｰ音の番号に使えない文字" + Shown(row[at]) + "があります");
       }
     }
     return close + 1;
