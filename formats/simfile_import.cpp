@@ -59,6 +59,7 @@ ImportedChart ConvertNotes(const SimfileNotes& notes) {
     if (note.column >= kSingleColumns) continue;
     bool& column_held = held[note.column];
     bool placed = false;
+    bool dropped = false;
     switch (note.kind) {
       case NoteKind::kTap:
         placed = true;
@@ -76,14 +77,17 @@ ImportedChart ConvertNotes(const SimfileNotes& notes) {
           column_held = false;
         } else {
           ++losses.lone_ends;
-          ++losses.dropped;
-          note_loss(note.measure);
+          dropped = true;
         }
         break;
       default:
-        ++losses.dropped;
-        note_loss(note.measure);
+        dropped = true;
         break;
+    }
+    // A note dropped takes its keysound with it; a note kept loses its keysound alone.
+    if (dropped || note.keysound_index) {
+      ++losses.dropped;
+      note_loss(note.measure);
     }
     if (!placed) continue;
     std::size_t measure = static_cast<std::size_t>(note.measure);
@@ -177,12 +181,17 @@ std::variant<std::size_t, std::string> PickChart(const SimfileListing& listing,
 ImportedChart ImportChart(std::string_view text, const SimfileListing& listing, std::size_t choice,
                           const std::string& path) {
   const SimfileChart& chart = listing.contents.charts.at(listing.choices.at(choice).chart);
-  const SimfileNotes notes = DecodeChartNotes(text, listing.contents, chart, listing.format, path);
-  if (notes.measure_count > kMostExportedMeasures) {
+  const auto refuse_over_the_limit = [&](std::size_t measures) {
+    if (measures <= static_cast<std::size_t>(kMostExportedMeasures)) return;
     throw SimfileError("ﾌｧｲﾙ " + path + " の譜面は長すぎます (" +
                        std::to_string(kMostExportedMeasures) + " 小節まで)");
-  }
-  return ConvertNotes(notes);
+  };
+  const SimfileNotes notes = DecodeChartNotes(text, listing.contents, chart, listing.format, path);
+  refuse_over_the_limit(static_cast<std::size_t>(notes.measure_count));
+  // A note moved past the last row adds a measure, which may take the chart over the limit.
+  ImportedChart imported = ConvertNotes(notes);
+  refuse_over_the_limit(imported.lines.size());
+  return imported;
 }
 
 }  // namespace quillforge

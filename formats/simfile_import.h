@@ -22,7 +22,9 @@ namespace quillforge {
 // nearest sixteenth row.
 struct ImportLosses {
   std::int64_t holds = 0;          // hold and roll heads now plain steps
-  std::int64_t dropped = 0;        // mines, lifts, fakes, keysounds, unknown notes, lone ends
+  // Mines, lifts, fakes, keysounds, unknown notes, lone ends, and the keysound indexes of notes
+  // kept (once a note).
+  std::int64_t dropped = 0;
   std::int64_t moved = 0;          // notes moved onto the grid
   std::int64_t lone_ends = 0;      // hold ends without their hold (counted in dropped too)
   std::int64_t unended_holds = 0;  // holds without their end (counted in holds too)

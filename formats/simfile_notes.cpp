@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "formats/tag_reader.h"
 #include "formats/blanks.h"
@@ -70,6 +71,7 @@ class SmDecoder {
 
  private:
   static constexpr std::string_view kEmptyMeasure = "行のない小節があります (「,」が続いています)";
+  static constexpr std::string_view kIndexAlone = "「[」の前に音符がありません";
 
   void ReadLine(std::string_view line) {
     std::size_t at = 0;
@@ -88,24 +90,47 @@ class SmDecoder {
     while (!row.empty() && IsBlank(row.front())) row.remove_prefix(1);
     while (!row.empty() && IsBlank(row.back())) row.remove_suffix(1);
     if (row.empty()) return;
-    if (row.size() != static_cast<std::size_t>(columns_)) {
-      Fail(source_, line_,
-           "譜面の行は " + std::to_string(columns_) + " 文字でなければなりません (" +
-               std::to_string(row.size()) + " 文字あります)");
-    }
-    for (int column = 0; column < columns_; ++column) {
-      const char c = row[static_cast<std::size_t>(column)];
-      if (c == '0') continue;
+    std::vector<SimfileNote>& cells = cells_;
+    cells.clear();
+    for (std::size_t at = 0; at < row.size();) {
+      if (row[at] == '[') {
+        if (cells.empty() || cells.back().keysound_index) Fail(source_, line_, kIndexAlone);
+        at = SkipKeysoundIndex(row, at);
+        cells.back().keysound_index = true;
+        continue;
+      }
       SimfileNote note;
       note.measure = notes_.measure_count;
       note.row = rows_;
       note.line = line_;
-      note.column = static_cast<std::uint8_t>(column);
-      note.kind = SmKind(c);
-      note.symbol = c;
-      notes_.notes.push_back(note);
+      note.column = static_cast<std::uint8_t>(cells.size());
+      note.kind = SmKind(row[at]);
+      note.symbol = row[at];
+      cells.push_back(note);
+      ++at;
+    }
+    if (cells.size() != static_cast<std::size_t>(columns_)) {
+      Fail(source_, line_,
+           "譜面の行は " + std::to_string(columns_) + " 文字でなければなりません (" +
+               std::to_string(cells.size()) + " 文字あります)");
+    }
+    for (const SimfileNote& note : cells) {
+      if (note.symbol != '0') notes_.notes.push_back(note);
     }
     ++rows_;
+  }
+
+  // A keysound's index: "[", one or more digits, "]". Gives where the row goes on after it.
+  std::size_t SkipKeysoundIndex(std::string_view row, std::size_t open) const {
+    const std::size_t close = row.find(']', open);
+    if (close == std::string_view::npos) Fail(source_, line_, "「[」が閉じられていません");
+    if (close == open + 1) Fail(source_, line_, "「[]」にｷｰ音の番号がありません");
+    for (std::size_t at = open + 1; at < close; ++at) {
+      if (row[at] < '0' || row[at] > '9') {
+        Fail(source_, line_, "ｷｰ音の番号に使えない文字" + Shown(row[at]) + "があります");
+      }
+    }
+    return close + 1;
   }
 
   void EndMeasure() {
@@ -124,6 +149,7 @@ class SmDecoder {
   int last_comma_line_ = 0;
   std::int32_t rows_ = 0;  // rows of the measure being read so far
   std::size_t measure_begin_ = 0;
+  std::vector<SimfileNote> cells_;  // the row being read, one a column, "0" included
   SimfileNotes notes_;
 };
 
@@ -330,6 +356,10 @@ NoteCounts CountNotes(const SimfileNotes& notes) {
   NoteCounts counts;
   for (const SimfileNote& note : notes.notes) {
     ++counts.by_kind[static_cast<std::size_t>(note.kind)];
+    // An index on a note of another kind is a keysound that note carries; a "K" is one already.
+    if (note.keysound_index && note.kind != NoteKind::kKeysound) {
+      ++counts.by_kind[static_cast<std::size_t>(NoteKind::kKeysound)];
+    }
     if (!note.OnSixteenthGrid()) ++counts.off_grid;
   }
   return counts;

@@ -39,6 +39,7 @@ struct SimfileNote {
   std::uint8_t column = 0;
   NoteKind kind = NoteKind::kTap;
   char symbol = '1';  // as written (.dwi: the panel character)
+  bool keysound_index = false;  // .sm/.ssc: a keysound's "[n]" follows the character
 
   // Whether the note falls on one of the measure's 16 sixteenth-note rows.
   bool OnSixteenthGrid() const {
@@ -62,9 +63,11 @@ struct NotesSource {
 // The notes value of .sm's #NOTES (its sixth field) or .ssc's #NOTES, comments already left out:
 // measures apart by ",", one row a line of exactly `columns` characters, blanks around ignored.
 // "0" is empty; 1 tap, 2 hold head, 3 tail, 4 roll head, M mine, L lift, F fake, K keysound,
-// anything else an unknown note. A measure may have any number of rows. Throws SimfileError
-// naming the line for a row of the wrong width and for a measure without rows. Text with no rows
-// at all is a chart of no measures.
+// anything else an unknown note. A note's character may be followed by its keysound's index,
+// "[" digits "]", which marks the note (keysound_index) and takes no column. A measure may have
+// any number of rows. Throws SimfileError naming the line for a row of the wrong width, a
+// malformed index and a measure without rows. Text with no rows at all is a chart of no
+// measures.
 SimfileNotes DecodeSmNotes(std::string_view text, const NotesSource& source,
                            int columns = kSingleColumns);
 
@@ -78,7 +81,8 @@ SimfileNotes DecodeSmNotes(std::string_view text, const NotesSource& source,
 // one counted when any character stands in it.
 SimfileNotes DecodeDwiSteps(std::string_view text, const NotesSource& source);
 
-// How many notes of each kind, and how many of them stand off the 16-row grid.
+// How many notes of each kind, and how many of them stand off the 16-row grid. A note carrying a
+// keysound index counts as a keysound too, once.
 struct NoteCounts {
   std::array<std::int64_t, kNoteKindCount> by_kind{};
   std::int64_t off_grid = 0;

@@ -108,6 +108,11 @@ TEST(ImportConversionTest, EachCaseLandsOnItsRowAndIsCounted) {
        {"#001:0800"},
        0,
        5},
+      {"a keysound index: the note stays, the index is dropped once per note",
+       Measure(4, {{0, "1[0]2[1]K[2]0"}, {2, "03[3]00"}}),
+       {"#001:3000"},
+       1,
+       4},
       {"off-grid hold head: a step, moved",
        Measure(12, {{1, "2000"}, {2, "3000"}}),
        {"#001:0100000000000000"},
@@ -163,6 +168,44 @@ TEST(ImportConversionTest, TheFirstFiveLinesWithLossesAreNamed) {
     notes += Measure(4, {{0, measure % 2 == 0 ? "M000" : "1000"}, {1, "M000"}});
   }
   EXPECT_EQ(Converted(notes).losses.first_lines, (std::vector<std::int32_t>{1, 2, 3, 4, 5}));
+}
+
+// A chart of `measures` empty measures of 4 rows, the last with `last` in its place, as .sm.
+std::string LongChartSm(int measures, const std::string& last) {
+  std::string notes;
+  notes.reserve(static_cast<std::size_t>(measures) * 5 + last.size());
+  for (int i = 1; i < measures; ++i) notes += "0000,";
+  notes += last;
+  return "#NOTES:dance-single::Hard:9::\n" + notes + ";\n";
+}
+
+TEST(ImportLimitTest, AChartOverTheLimitIsRefusedAlsoWhenAMovedNoteMakesItSo) {
+  const std::string off_grid_last = Measure(192, {{191, "1000"}});  // moves to the next measure
+  struct Case {
+    std::string name;
+    int measures;
+    std::string last;
+    bool refused;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"at the limit", kMostExportedMeasures, Measure(4, {{3, "1000"}}), false},
+           {"one short, a note moved into the last", kMostExportedMeasures - 1, off_grid_last,
+            false},
+           {"at the limit, a note moved past it", kMostExportedMeasures, off_grid_last, true},
+           {"over the limit", kMostExportedMeasures + 1, Measure(4, {}), true},
+       }) {
+    SCOPED_TRACE(c.name);
+    const std::string text = LongChartSm(c.measures, c.last);
+    const SimfileListing listing = ListSingleCharts(text, SimfileFormat::kSm, "s.sm");
+    try {
+      const ImportedChart imported = ImportChart(text, listing, 0, "s.sm");
+      EXPECT_FALSE(c.refused);
+      EXPECT_EQ(imported.lines.size(), static_cast<std::size_t>(kMostExportedMeasures));
+    } catch (const SimfileError& e) {
+      EXPECT_TRUE(c.refused);
+      EXPECT_THAT(e.what(), HasSubstr("ﾌｧｲﾙ s.sm の譜面は長すぎます (1000000 小節まで)"));
+    }
+  }
 }
 
 // ------------------------------------------------------------------------ the chart choice

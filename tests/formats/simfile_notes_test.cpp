@@ -142,6 +142,37 @@ TEST(SmNotesTest, FaultsNameTheirLine) {
   }
 }
 
+// Keysounded charts write a note's sound as "[n]" after its character: the note stays, marked.
+TEST(SmNotesTest, AKeysoundIndexMarksItsNote) {
+  const SimfileNotes notes = DecodeSmNotes("\n1[0]0K[12]2[345]\n0000\n", kSource);
+  using K = NoteKind;
+  EXPECT_THAT(Placements(notes),
+              testing::ElementsAre(Placed{0, 0, 2, 0, K::kTap}, Placed{0, 0, 2, 2, K::kKeysound},
+                                   Placed{0, 0, 2, 3, K::kHoldHead}));
+  for (const SimfileNote& note : notes.notes) EXPECT_TRUE(note.keysound_index) << note.column;
+  EXPECT_FALSE(DecodeSmNotes("1000\n", kSource).notes[0].keysound_index);
+}
+
+TEST(SmNotesTest, AMalformedKeysoundIndexIsRefused) {
+  struct Case {
+    std::string_view text;
+    std::string_view what;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"\n1[0000\n", "「[」が閉じられていません"},
+           {"\n1[]000\n", "「[]」にｷｰ音の番号がありません"},
+           {"\n1[a]000\n", "ｷｰ音の番号に使えない文字「a」があります"},
+           {"\n1[-1]000\n", "ｷｰ音の番号に使えない文字「-」があります"},
+           {"\n[0]1000\n", "「[」の前に音符がありません"},
+           {"\n1[0][1]000\n", "「[」の前に音符がありません"},
+           {"\n1[0]0000\n", "4 文字でなければなりません (5 文字あります)"},
+       }) {
+    const std::string error = ErrorOf([&] { DecodeSmNotes(c.text, kSource); });
+    EXPECT_THAT(error, HasSubstr("ﾌｧｲﾙ song.sm の 11 行目: ")) << c.text;
+    EXPECT_THAT(error, HasSubstr(std::string(c.what))) << c.text;
+  }
+}
+
 TEST(SmNotesTest, OtherWidthsForOtherStepsTypes) {
   const SimfileNotes notes = DecodeSmNotes("00000001\n", kSource, 8);
   EXPECT_EQ(Placements(notes), (std::vector<Placed>{{0, 0, 1, 7, NoteKind::kTap}}));
@@ -271,6 +302,13 @@ TEST(NoteCountsTest, CountsEachKindAndThoseOffTheGrid) {
   expected.off_grid = 5;  // every note on rows 1 and 2 of the two measures of 3 rows
   EXPECT_EQ(CountNotes(notes), expected);
   EXPECT_EQ(CountNotes(notes).of(NoteKind::kHoldHead), 2);
+}
+
+TEST(NoteCountsTest, AKeysoundIndexCountsAsOneKeysound) {
+  const NoteCounts counts = CountNotes(DecodeSmNotes("1[1]K[2]K2[3]\n", kSource));
+  EXPECT_EQ(counts.of(NoteKind::kKeysound), 4);  // the indexed tap and hold, and both K
+  EXPECT_EQ(counts.of(NoteKind::kTap), 1);
+  EXPECT_EQ(counts.of(NoteKind::kHoldHead), 1);
 }
 
 // ---------------------------------------------------------------------- a chart of a file
