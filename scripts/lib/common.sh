@@ -67,8 +67,9 @@ qf_build() {
 }
 
 # The settings of a Release build that the Debian package is made from: Debian's hardening flags
-# (the package's checker looks for them) into the array QF_PACKAGE_SETTINGS. Debug information
-# is left out: the package strips it anyway, and it only makes the build slower.
+# and optimisation level (-O2; CMake's Release would add -O3 after them) into the array
+# QF_PACKAGE_SETTINGS. Debug information is left out: the package strips it anyway, and it only
+# makes the build slower.
 qf_package_settings() {
   local cppflags cxxflags ldflags
   cppflags="$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CPPFLAGS)"
@@ -76,7 +77,7 @@ qf_package_settings() {
   ldflags="$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get LDFLAGS)"
   cxxflags="$(sed 's/\(^\| \)-g\( \|$\)/ /g; s/^ *//; s/ *$//' <<<"$cxxflags")"
   QF_PACKAGE_SETTINGS=(-DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS=$cppflags $cxxflags"
-    "-DCMAKE_EXE_LINKER_FLAGS=$ldflags")
+    -DCMAKE_CXX_FLAGS_RELEASE=-DNDEBUG "-DCMAKE_EXE_LINKER_FLAGS=$ldflags")
 }
 
 # Prints how long each stage of a script took, once it ends: qf_stage NAME starts a stage.
