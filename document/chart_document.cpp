@@ -470,10 +470,15 @@ void ChartDocument::TakeImport(const SimfileForImport& source, std::size_t choic
                        .chart_file = file});
 }
 
-std::optional<ExportTarget> ChartDocument::export_target() const {
+const ExportTarget* ChartDocument::ActiveExportTarget() const {
   // Saved under another name, the chart is no longer the simfile's.
-  if (export_target_ && export_target_->chart_file == file_path_) return export_target_;
-  return std::nullopt;
+  if (export_target_ && export_target_->chart_file == file_path_) return &*export_target_;
+  return nullptr;
+}
+
+std::optional<ExportTarget> ChartDocument::export_target() const {
+  const ExportTarget* target = ActiveExportTarget();
+  return target ? std::optional<ExportTarget>(*target) : std::nullopt;
 }
 
 void ChartDocument::AppendLineForSave() {
@@ -510,15 +515,23 @@ void ChartDocument::New() {
 }
 
 DocumentChanges ChartDocument::TakeChanges() {
+  // Runs after every key: what stayed the same is compared, never copied.
   DocumentChanges changes;
-  const std::optional<ExportTarget> target = export_target();
+  const ExportTarget* target = ActiveExportTarget();
   const bool is_unsaved = unsaved();
   changes.chart = std::exchange(chart_touched_, false);
   changes.file = reported_.file != file_path_;
   changes.song = reported_.song != song_;
-  changes.export_target = reported_.export_target != target;
+  changes.export_target = target != nullptr ? reported_.export_target != *target
+                                            : reported_.export_target.has_value();
   changes.unsaved = reported_.unsaved != is_unsaved;
-  reported_ = {file_path_, song_, target, is_unsaved};
+  if (changes.file) reported_.file = file_path_;
+  if (changes.song) reported_.song = song_;
+  if (changes.export_target) {
+    reported_.export_target = target != nullptr ? std::optional<ExportTarget>(*target)
+                                                : std::nullopt;
+  }
+  reported_.unsaved = is_unsaved;
   changes.errors = std::exchange(errors_, {});
   changes.journal_failure = TakeJournalFailure();
   return changes;

@@ -174,6 +174,8 @@ class ChartDocument {
   void Backward(TakeBackEdit& edit);
   void Forward(AppendLineEdit& edit);
   void Backward(AppendLineEdit& edit);
+  // The export target while the chart file is the one its import proposed; null otherwise.
+  const ExportTarget* ActiveExportTarget() const;
   // Replaces the chart as one change (an open, an import) and reads its song.
   void Replace(ChartLines lines, const std::string& file, std::optional<ExportTarget> target);
   void Swap(ReplaceEdit& edit);

@@ -58,7 +58,10 @@ void SaveDialog::ProposeFile(const std::string& system_path) {
 void SaveDialog::ProposeFile(const QString& path) {
   proposed_path_.clear();
   proposed_name_.clear();
-  file_name = QFileInfo(path).absoluteFilePath();
+  const QString absolute = QFileInfo(path).absoluteFilePath();
+  // The file proposed already keeps the filter it goes with, one the user chose too.
+  if (absolute == file_name) return;
+  file_name = absolute;
   const QString name = QFileInfo(path).fileName();
   for (int i = 0; i < filters.size(); ++i) {
     if (QDir::match(ListedPattern(filters[i]), name)) {

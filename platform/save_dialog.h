@@ -42,7 +42,8 @@ class SaveDialog : public SaveFileDialog {
 
   void SetParent(QWidget* parent) { parent_ = parent; }
 
-  // Proposes this file next time, with the first filter that lists it, if any.
+  // Proposes this file next time, with the first filter that lists it, if any; the file it
+  // proposes already keeps its filter.
   void ProposeFile(const QString& path);
   // The same for a path as the system named it, in whatever bytes: when the dialog comes back
   // with the proposal unchanged, Execute returns these bytes, even where the name cannot be

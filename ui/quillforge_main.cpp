@@ -2,7 +2,6 @@
 #include "ui/quillforge_main.h"
 
 #include <cstdint>
-#include <utility>
 
 #include <QFile>
 #include <QFileInfo>
@@ -91,9 +90,7 @@ void Tfrm_main::Change(Call&& call, Redraw redraw) {
 
 void Tfrm_main::React(Redraw redraw) {
   DocumentChanges changes = document_.TakeChanges();
-  // A file chosen in the save dialog is its proposal already, with the filter the user chose.
-  const bool chosen_in_dialog = std::exchange(save_dialog_chose_, false);
-  if (changes.file && !chosen_in_dialog) {
+  if (changes.file) {
     const std::string& file = document_.file_path();
     if (file.empty()) {
       dlg_Close.ProposeFile(first_proposal_);
@@ -190,10 +187,7 @@ void Tfrm_main::SaveChart() {
   Change(
       [this] {
         document_.AppendLineForSave();
-        if (const std::optional<std::string> path = dlg_Close.Execute()) {
-          save_dialog_chose_ = true;
-          document_.Save(*path);
-        }
+        if (const std::optional<std::string> path = dlg_Close.Execute()) document_.Save(*path);
       },
       Redraw::kNone);
 }

@@ -92,8 +92,6 @@ class Tfrm_main : public platform::Form {
   WindowOpenQuestions open_questions_{this};
   // What the save dialog proposes for a chart without a file: its first proposal.
   QString first_proposal_;
-  // The save dialog chose the document's new file: React leaves its proposal as it is.
-  bool save_dialog_chose_ = false;
   // The off-screen bitmap in which every frame is composed; the window's own, created once.
   platform::Bitmap bmp_frame;
   PressedKeys pressed_keys_;
