@@ -54,22 +54,28 @@ qf_cache_has() {
 }
 
 # Configures the folder $1 below the project (again when a setting is not in its cache yet) and
-# builds it; further arguments are settings for the configure step. Our builds stop on any
-# compiler warning.
+# builds it, or with --target NAME after the folder only that target; further arguments are
+# settings for the configure step. Our builds stop on any compiler warning.
 qf_build() {
   local dir="$QF_ROOT/$1"
   shift
+  local target=()
+  if [ "${1:-}" = "--target" ]; then
+    target=(--target "$2")
+    shift 2
+  fi
   local settings=(-DQUILLFORGE_WERROR=ON "$@")
   if [ ! -f "$dir/build.ninja" ] || ! qf_cache_has "$dir" "${settings[@]}"; then
     cmake -S "$QF_ROOT" -B "$dir" -G Ninja "${settings[@]}"
   fi
-  cmake --build "$dir"
+  cmake --build "$dir" "${target[@]}"
 }
 
 # The settings of a Release build that the Debian package is made from: Debian's hardening flags
 # and optimisation level (-O2; CMake's Release would add -O3 after them) into the array
 # QF_PACKAGE_SETTINGS. Debug information is left out: the package strips it anyway, and it only
-# makes the build slower.
+# makes the build slower. Installing does not wait for the tests and benchmarks: such a folder
+# builds the program alone (QF_PACKAGE_TARGET).
 qf_package_settings() {
   local cppflags cxxflags ldflags
   cppflags="$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CPPFLAGS)"
@@ -77,8 +83,10 @@ qf_package_settings() {
   ldflags="$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get LDFLAGS)"
   cxxflags="$(sed 's/\(^\| \)-g\( \|$\)/ /g; s/^ *//; s/ *$//' <<<"$cxxflags")"
   QF_PACKAGE_SETTINGS=(-DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS=$cppflags $cxxflags"
-    -DCMAKE_CXX_FLAGS_RELEASE=-DNDEBUG "-DCMAKE_EXE_LINKER_FLAGS=$ldflags")
+    -DCMAKE_CXX_FLAGS_RELEASE=-DNDEBUG "-DCMAKE_EXE_LINKER_FLAGS=$ldflags"
+    -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON)
 }
+QF_PACKAGE_TARGET=quillforge
 
 # Prints how long each stage of a script took, once it ends: qf_stage NAME starts a stage.
 QF_STAGES=()
