@@ -16,9 +16,10 @@
 
 namespace quillforge {
 
-PreviewSong SongOfChart(const std::string& chart_path) {
+PreviewSong SongOfChart(const std::string& chart_path, const Chart& chart) {
   SettingsSongStore store;
-  const SongRead read = ReadChartSong(chart_path, &store);
+  const SongRead read =
+      ReadChartSong(chart_path, &store, {.imported = std::nullopt, .chart = &chart});
   // The window shows a refused simfile and plays on; asked for one file, the command fails.
   if (read.fault) throw SimfileError(*read.fault);
   const ChartSong& song = read.song;
@@ -36,7 +37,7 @@ int RunPreviewCommand(const PreviewArguments& arguments, std::FILE* errors) {
   try {
     ChartDocument document;
     document.Open(arguments.chart);
-    PreviewSong song = SongOfChart(arguments.chart);
+    PreviewSong song = SongOfChart(arguments.chart, document.chart());
     if (arguments.music) song.music = *arguments.music;
     if (arguments.offset) song.timing.offset = *arguments.offset;
     if (arguments.bpm) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cli/preview_arguments.h"
+#include "model/chart.h"
 #include "sound/song_timing.h"
 
 namespace quillforge {
@@ -17,10 +18,11 @@ struct PreviewSong {
   SongTiming timing;
 };
 
-// The chart's own song, as the window plays it (the simfile beside the chart, the song form's
-// values ahead of it), for the values not given on the command line; without either the
-// defaults: no music, 120 BPM, offset 0. A refused simfile throws SimfileError.
-PreviewSong SongOfChart(const std::string& chart_path);
+// The chart's own song, as the window plays it (the simfile beside the chart, with the timing of
+// its chart that holds these steps where that one has timing of its own; the song form's values
+// ahead of it), for the values not given on the command line; without either the defaults: no
+// music, 120 BPM, offset 0. A refused simfile throws SimfileError.
+PreviewSong SongOfChart(const std::string& chart_path, const Chart& chart);
 
 // Opens the chart as the window would, takes the song from SongOfChart with the given values on
 // top (--bpm replaces the first tempo, later changes stay), decodes the music when there is one,

@@ -397,8 +397,17 @@ void ChartDocument::KeepSongValues() {
   if (journal_) journal_->RecordSong(JournalSongOf(song_.values));
 }
 
+ChartInSimfile ChartDocument::ChartInItsSimfile() const {
+  ChartInSimfile chart{.imported = std::nullopt, .chart = &chart_};
+  const ExportTarget* target = ActiveExportTarget();
+  if (target != nullptr && SimfileBeside(file_path_) == target->path) {
+    chart.imported = SourceChart{target->chart, target->difficulty_name};
+  }
+  return chart;
+}
+
 void ChartDocument::ReadSong() {
-  SongRead read = ReadChartSong(file_path_, songs_);
+  SongRead read = ReadChartSong(file_path_, songs_, ChartInItsSimfile());
   song_ = std::move(read.song);
   if (read.fault) errors_.push_back(std::move(*read.fault));
 }
@@ -497,7 +506,7 @@ void ChartDocument::Save(const std::string& path) {
   // A new name keeps the song that plays; a refused simfile under the new name is said when the
   // chart is next opened.
   const SongValues playing = song_.values;
-  song_ = ReadChartSong(path, songs_).song;
+  song_ = ReadChartSong(path, songs_, ChartInItsSimfile()).song;
   if (song_.values != playing) {
     song_.values = playing;
     KeepSongValues();

@@ -182,6 +182,8 @@ class ChartDocument {
   void Swap(SongEdit& edit);
   // The chart's song read afresh for the remembered file; a refused simfile is said.
   void ReadSong();
+  // The chart as its simfile knows it, for the timing it plays with.
+  ChartInSimfile ChartInItsSimfile() const;
   // The song's values into the settings (a saved chart's) and the journal.
   void KeepSongValues();
   // An empty replacement, which only the document can delete.

@@ -3,7 +3,10 @@
 
 #include <filesystem>
 
+#include "formats/chart_steps_match.h"
+#include "formats/song_measures.h"
 #include "formats/tag_reader.h"
+#include "model/measure_line.h"
 #include "storage/text_file_reader.h"
 
 namespace quillforge {
@@ -20,15 +23,36 @@ std::string FullPath(const std::string& path) {
   return full.empty() ? path : full.lexically_normal().string();
 }
 
-ChartSong SongOfSimfile(const std::string& simfile) {
+// The chart of the simfile that the chart is; nothing when none is found.
+const SimfileChart* ChartInFile(const std::string& text, const SimfileContents& contents,
+                                SimfileFormat format, const ChartInSimfile& which) {
+  if (which.imported) {
+    if (const SimfileChart* found = FindSourceChart(contents, *which.imported)) return found;
+  }
+  if (which.chart == nullptr) return nullptr;
+  // Lines that no simfile could hold are none of its charts.
+  const Chart& chart = *which.chart;
+  try {
+    return ChartWithSteps(
+        text, contents, format,
+        SongMeasuresFromChartLines(chart.chart_lines, FormatMeasureLine(chart.measure)));
+  } catch (const std::invalid_argument&) {
+    return nullptr;
+  } catch (const ChartTooLongError&) {
+    return nullptr;
+  }
+}
+
+ChartSong SongOfSimfile(const std::string& simfile, const ChartInSimfile& which) {
   const auto format = FormatOfFileName(simfile);
   ChartSong song;
   // Gone since it was found: the chart has no simfile now.
   const std::optional<std::string> text =
       ReadUserFileIfThere<SimfileError>(simfile, kLargestChartFile);
   if (!text) return song;
-  const SimfileSong file =
-      ReadSimfileSong(ReadSimfileContents(*text, *format, simfile), *format, simfile);
+  const SimfileContents contents = ReadSimfileContents(*text, *format, simfile);
+  const SimfileSong file = ReadSimfileSong(contents, *format, simfile,
+                                           ChartInFile(*text, contents, *format, which));
   if (!file.music.empty()) {
     song.values.music = (fs::path(simfile).parent_path() / file.music).lexically_normal().string();
   }
@@ -42,16 +66,18 @@ ChartSong SongOfSimfile(const std::string& simfile) {
 
 }  // namespace
 
-SongRead ReadChartSong(const std::string& chart_path, const SongStore* store) {
+SongRead ReadChartSong(const std::string& chart_path, const SongStore* store,
+                       const ChartInSimfile& which) {
   SongRead read;
   const std::string chart = SongKey(chart_path);
   if (const std::optional<std::string> simfile = SimfileBeside(chart)) {
     try {
-      read.song = SongOfSimfile(*simfile);
+      read.song = SongOfSimfile(*simfile, which);
     } catch (const SimfileError& error) {
       read.fault = error.what();
     }
   }
+  read.song.simfile_values = read.song.values;
   if (store != nullptr && !chart.empty()) {
     if (const std::optional<SongValues> kept = store->Find(chart)) read.song.values = *kept;
   }

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "formats/simfile_format.h"
+#include "formats/simfile_merge.h"
 #include "formats/simfile_song.h"
+#include "model/chart.h"
 
 namespace quillforge {
 
@@ -27,7 +29,19 @@ struct ChartSong {
   std::vector<BeatValue> bpm_changes;
   std::vector<BeatValue> stops;
   bool has_unplayed_timing = false;
+  // The values as the simfile alone gives them (the defaults without one): where `values`
+  // differ, the user changed them and they are not in the simfile yet.
+  SongValues simfile_values;
   bool operator==(const ChartSong&) const = default;
+};
+
+// Which chart of the simfile beside it a chart is, so that it plays with that chart's timing
+// where the chart has timing of its own: the chart it was imported from where that is known
+// and the file still holds it, else the first dance-single chart whose steps are the chart's
+// (its lines and the measure in progress, as an export writes them).
+struct ChartInSimfile {
+  std::optional<SourceChart> imported;  // only when the simfile is the one beside the chart
+  const Chart* chart = nullptr;
 };
 
 // The user's settings, per chart: what the song form set for a chart that its simfile does not
@@ -48,14 +62,15 @@ std::optional<std::string> SimfileBeside(const std::string& chart_path);
 // its full path.
 std::string MusicText(const std::string& music, const std::string& folder);
 
-// A chart's song as read: the simfile's timing with its values replaced by what the settings
-// hold (none: no settings), and why the simfile was refused where it was; the song then is what
-// the settings or the defaults give.
+// A chart's song as read: the simfile's timing as the chart plays it, with its values replaced
+// by what the settings hold (none: no settings), and why the simfile was refused where it was;
+// the song then is what the settings or the defaults give.
 struct SongRead {
   ChartSong song;
   std::optional<std::string> fault;
 };
-SongRead ReadChartSong(const std::string& chart_path, const SongStore* store);
+SongRead ReadChartSong(const std::string& chart_path, const SongStore* store,
+                       const ChartInSimfile& chart = {});
 
 // The full path a chart's song is kept under in the settings; empty for an unsaved chart.
 std::string SongKey(const std::string& chart_path);

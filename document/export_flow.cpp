@@ -46,17 +46,20 @@ std::optional<std::string> RunExport(ChartDocument& document, ExportQuestions& q
   std::optional<SourceChart> source;
   if (target && target->path == path) source = SourceChart{target->chart, target->difficulty_name};
   std::optional<FileSongValues> file = ReadExportTarget(path, format, source);
-  // The chart's song stands in for the values last used; in the chart's own simfile it also
-  // comes ahead of what the file holds, as it does when playing.
-  const SongValues& song = document.song().values;
+  // The chart's song stands in for the values last used; in the chart's own simfile, what the
+  // user changed in it comes ahead of what the file holds, as it does when playing. Unchanged,
+  // the file's values stand: those of the chart chosen, its own timing where it has some.
+  const ChartSong& chart_song = document.song();
+  const SongValues& song = chart_song.values;
   const std::string folder = std::filesystem::path(path).parent_path().string();
   SongSettings base = memory.last_used;
   if (!song.music.empty()) base.music = MusicText(song.music, folder);
   base.bpm = song.bpm;
   base.offset = song.offset;
   SongSettings proposed = ProposedSongSettings(file, document.file_path(), base);
-  if (SimfileBeside(document.file_path()) ==
-      std::filesystem::absolute(path).lexically_normal().string()) {
+  if (song != chart_song.simfile_values &&
+      SimfileBeside(document.file_path()) ==
+          std::filesystem::absolute(path).lexically_normal().string()) {
     proposed.music = base.music;
     proposed.bpm = base.bpm;
     proposed.offset = base.offset;

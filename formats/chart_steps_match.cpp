@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "formats/simfile_chart_notes.h"
+
 namespace quillforge {
 namespace {
 
@@ -37,6 +39,26 @@ bool SameSteps(const SimfileNotes& notes, const std::vector<SongMeasure>& measur
     if (file[i] != measures[i].steps) return false;
   }
   return true;
+}
+
+bool ChartHasSteps(std::string_view text, const SimfileContents& contents,
+                   const SimfileChart& chart, SimfileFormat format,
+                   const std::vector<SongMeasure>& measures) {
+  try {
+    return SameSteps(DecodeChartNotes(text, contents, chart, format, {}), measures);
+  } catch (const SimfileError&) {
+    return false;
+  }
+}
+
+const SimfileChart* ChartWithSteps(std::string_view text, const SimfileContents& contents,
+                                   SimfileFormat format, const std::vector<SongMeasure>& measures) {
+  for (const SimfileChart& chart : contents.charts) {
+    if (chart.IsDanceSingle() && ChartHasSteps(text, contents, chart, format, measures)) {
+      return &chart;
+    }
+  }
+  return nullptr;
 }
 
 }  // namespace quillforge

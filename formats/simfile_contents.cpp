@@ -146,6 +146,14 @@ const Tag* SimfileContents::SongTag(std::string_view name) const {
   return found;
 }
 
+const Tag* SimfileContents::ChartTag(const SimfileChart& chart, std::string_view name) const {
+  const Tag* found = nullptr;
+  for (std::size_t i = chart.first_tag + 1; i < chart.last_tag; ++i) {
+    if (EqualsIgnoringAsciiCase(tags[i].name, name)) found = &tags[i];
+  }
+  return found;
+}
+
 const SimfileChart* SimfileContents::ChartOf(Difficulty difficulty) const {
   for (const SimfileChart& chart : charts) {
     if (chart.IsDanceSingle(difficulty)) return &chart;
@@ -212,17 +220,13 @@ FileSongValues SongValuesOf(const SimfileContents& contents, SimfileFormat forma
 FileSongValues::OwnTiming OwnTimingOf(const SimfileContents& contents, const SimfileChart& chart,
                                       SimfileFormat format) {
   FileSongValues::OwnTiming timing;
-  if (chart.first_tag == chart.last_tag) return timing;  // a chart of one tag has no tags inside
-  for (std::size_t i = chart.first_tag + 1; i < chart.last_tag; ++i) {
-    const Tag& tag = contents.tags[i];
-    // The last one counts, as for the song's tags.
-    if (EqualsIgnoringAsciiCase(tag.name, SongTagName(format, SongField::kBpm))) {
-      timing.has_bpm = true;
-      timing.bpm = BpmOf(tag, format);
-    } else if (EqualsIgnoringAsciiCase(tag.name, SongTagName(format, SongField::kOffset))) {
-      timing.has_offset = true;
-      timing.offset = OffsetOf(tag, format);
-    }
+  if (const Tag* bpm = contents.ChartTag(chart, SongTagName(format, SongField::kBpm))) {
+    timing.has_bpm = true;
+    timing.bpm = BpmOf(*bpm, format);
+  }
+  if (const Tag* offset = contents.ChartTag(chart, SongTagName(format, SongField::kOffset))) {
+    timing.has_offset = true;
+    timing.offset = OffsetOf(*offset, format);
   }
   return timing;
 }

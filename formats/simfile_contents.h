@@ -51,6 +51,8 @@ struct SimfileContents {
   const SimfileChart* ChartOf(Difficulty difficulty) const;
   // The song tag of this name (any case) that the games use: the last one; nothing if absent.
   const Tag* SongTag(std::string_view name) const;
+  // The same inside the chart's block; nothing for a chart of one tag.
+  const Tag* ChartTag(const SimfileChart& chart, std::string_view name) const;
 };
 
 // Reads the tags and checks what an export relies on: in .sm each #NOTES tag has its six

@@ -8,7 +8,6 @@
 #include "formats/decimal_text.h"
 #include "formats/format_table.h"
 #include "formats/format_writers.h"
-#include "formats/simfile_chart_notes.h"
 #include "formats/simfile_writer.h"
 #include "formats/song_changes.h"
 #include "model/plain_text.h"
@@ -63,28 +62,6 @@ Edit ValueEdit(const Tag& tag, std::string text) {
   return {tag.values.front().begin, tag.values.back().end, std::move(text)};
 }
 
-// The last tag of this name inside the chart's block; nothing for a chart of one tag.
-const Tag* TagInChart(const SimfileContents& contents, const SimfileChart& chart,
-                      std::string_view name) {
-  const Tag* found = nullptr;
-  for (std::size_t i = chart.first_tag + 1; i < chart.last_tag; ++i) {
-    if (NameIs(contents.tags[i], name)) found = &contents.tags[i];
-  }
-  return found;
-}
-
-// Whether the chart's notes, read by the one decoder, are the steps the export would write.
-// Notes the decoder refuses are not.
-bool StepsStandAsWritten(std::string_view text, const SimfileContents& contents,
-                         const SimfileChart& chart, SimfileFormat format,
-                         const std::vector<SongMeasure>& measures) {
-  try {
-    return SameSteps(DecodeChartNotes(text, contents, chart, format, {}), measures);
-  } catch (const SimfileError&) {
-    return false;
-  }
-}
-
 // A field of a tag of several fields gives way to text in place of its value alone: the blanks
 // and line ends around it stay, so the field keeps its layout. A value with a comment or an
 // escape before or inside it is replaced from its first character that is no blank on.
@@ -135,7 +112,7 @@ void ReplaceChart(std::vector<Edit>& edits, std::string_view text, const Simfile
                   SimfileFormat format, const SimfileChart& chart, const SongSettings& song,
                   const std::vector<SongMeasure>& measures, std::string_view line_end) {
   const Tag& first = contents.tags[chart.first_tag];
-  const bool steps_stand = StepsStandAsWritten(text, contents, chart, format, measures);
+  const bool steps_stand = ChartHasSteps(text, contents, chart, format, measures);
   const std::string difficulty(DifficultyNameIn(format, song.difficulty));
   const std::string meter = std::to_string(song.meter);
   switch (RowOf(format).charts.value) {
@@ -209,19 +186,19 @@ std::string_view LineEndOf(std::string_view text) {
   return line_feeds_only ? "\n" : kCrLf;
 }
 
+const SimfileChart* FindSourceChart(const SimfileContents& contents, const SourceChart& source) {
+  if (source.index >= contents.charts.size()) return nullptr;
+  const SimfileChart& chart = contents.charts[source.index];
+  return chart.IsDanceSingle() && chart.difficulty == source.difficulty ? &chart : nullptr;
+}
+
 MergePlan PlanMerge(const SimfileContents& contents, SimfileFormat format, Difficulty difficulty,
                     const std::optional<SourceChart>& source) {
   MergePlan plan;
   plan.played = SongValuesOf(contents, format);
   if (source) {
-    const bool there = source->index < contents.charts.size() &&
-                       contents.charts[source->index].IsDanceSingle() &&
-                       contents.charts[source->index].difficulty == source->difficulty;
-    if (there) {
-      plan.replaced = &contents.charts[source->index];
-    } else {
-      plan.source_gone = true;
-    }
+    plan.replaced = FindSourceChart(contents, *source);
+    plan.source_gone = plan.replaced == nullptr;
   }
   if (plan.replaced == nullptr) plan.replaced = contents.ChartOf(difficulty);
   for (const SimfileChart& chart : contents.charts) {
@@ -256,7 +233,7 @@ std::string MergedSimfileText(std::string_view text, const SimfileContents& cont
     const Tag* tag = contents.SongTag(name);
     const bool own = (field == SongField::kBpm && plan.own_timing.has_bpm) ||
                      (field == SongField::kOffset && plan.own_timing.has_offset);
-    if (own) tag = TagInChart(contents, *plan.replaced, name);
+    if (own) tag = contents.ChartTag(*plan.replaced, name);
     if (tag != nullptr) {
       const bool bpms = field == SongField::kBpm && format != SimfileFormat::kDwi;
       edits.push_back(

@@ -25,6 +25,10 @@ struct SourceChart {
   std::string difficulty;
 };
 
+// The source chart where the file still holds it: a dance-single chart at its index with its
+// difficulty as written; nothing when the file changed under it.
+const SimfileChart* FindSourceChart(const SimfileContents& contents, const SourceChart& source);
+
 // Which chart of the file an export replaces, worked out before anything is written.
 struct MergePlan {
   // The chart replaced; nothing when the export adds its chart.

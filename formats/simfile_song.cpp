@@ -16,8 +16,15 @@ constexpr double kSixteenthsPerBeat = 4;
 struct Timing {
   const SimfileContents& contents;
   const std::string& path;
+  const SimfileChart* chart;
 
-  const Tag* Find(std::string_view name) const { return contents.SongTag(name); }
+  // The chart's own tag of that name ahead of the song's: the last one, as for the song's.
+  const Tag* Find(std::string_view name) const {
+    if (chart != nullptr) {
+      if (const Tag* own = contents.ChartTag(*chart, name)) return own;
+    }
+    return contents.SongTag(name);
+  }
 
   [[noreturn]] void Fail(const Tag& tag, std::string_view what) const {
     throw SimfileError(
@@ -74,11 +81,11 @@ std::vector<BeatValue> Playable(std::vector<BeatValue> values, bool zero_plays_n
 }  // namespace
 
 SimfileSong ReadSimfileSong(const SimfileContents& contents, SimfileFormat format,
-                            const std::string& path) {
-  const Timing timing{contents, path};
+                            const std::string& path, const SimfileChart* chart) {
+  const Timing timing{contents, path, chart};
   const bool dwi = format == SimfileFormat::kDwi;
   SimfileSong song;
-  if (const Tag* music = timing.Find(dwi ? "FILE" : "MUSIC")) {
+  if (const Tag* music = contents.SongTag(dwi ? "FILE" : "MUSIC")) {
     song.music = std::string(TrimBlanks(music->values[0].text));
   }
   if (const Tag* offset = timing.Find(dwi ? "GAP" : "OFFSET")) {

@@ -31,7 +31,9 @@ struct SimfileSong {
 // Reads the song tags: #MUSIC, #OFFSET, #BPMS, #STOPS (.ssc also #DELAYS and #WARPS); .dwi's
 // #FILE, #GAP (milliseconds), #BPM, #CHANGEBPM and #FREEZE (positions in sixteenths, stops in
 // milliseconds). A number that cannot be read throws SimfileError naming path and line.
+// As `chart` plays, where one is given: each timing tag the chart has of its own (a .ssc
+// chart's block may hold any of them) stands in for the song's of that name.
 SimfileSong ReadSimfileSong(const SimfileContents& contents, SimfileFormat format,
-                            const std::string& path);
+                            const std::string& path, const SimfileChart* chart = nullptr);
 
 }  // namespace quillforge

@@ -12,6 +12,7 @@
 
 #include "document/chart_document.h"
 #include "document/chart_export.h"
+#include "document/export_flow.h"
 #include "formats/decimal_text.h"
 #include "formats/tag_reader.h"
 #include "tests/formats/simfile_fixtures.h"
@@ -221,9 +222,24 @@ TEST(ChartImportTest, TheDocumentTakesTheChartAsAnOpenAndRemembersTheSimfile) {
   EXPECT_FALSE(document.export_target().has_value());
 }
 
-// Every chart the import keeps exactly goes back into its own file, with the settings the export
-// proposes for it and nothing changed, without changing a byte: also a second chart of its
-// difficulty, whose meter and timing are its own.
+// Says yes to everything the export proposes.
+class AcceptingQuestions : public ExportQuestions {
+ public:
+  std::optional<ExportChoice> AskFile(const std::optional<ExportProposal>& proposal) override {
+    if (!proposal || !proposal->format) return std::nullopt;
+    return ExportChoice{proposal->path, *proposal->format};
+  }
+  std::optional<SongSettings> AskSettings(SimfileFormat, const SongSettings& proposed,
+                                          std::optional<FileSongValues>) override {
+    return proposed;
+  }
+  bool ConfirmWrite(const std::vector<std::string>&) override { return true; }
+};
+
+// Every chart the import keeps exactly goes back into its own file through the export's
+// questions, every proposal taken, without changing a byte: also a second chart of its
+// difficulty, whose meter and timing are its own, and a chart whose timing is its own (which
+// the export proposes and writes back, never the song's in its place).
 TEST(ChartImportTest, AChartKeptExactlyExportsBackWithoutChangingAByte) {
   TempFolder folder;
   int exported = 0;
@@ -237,15 +253,9 @@ TEST(ChartImportTest, AChartKeptExactlyExportsBackWithoutChangingAByte) {
       if (!imported.losses.None()) continue;
       ChartDocument document;
       document.TakeImport(source, choice, imported.lines);
-      const ExportTarget target = *document.export_target();
-      const SourceChart from{target.chart, target.difficulty_name};
-      SongSettings last_used;
-      last_used.difficulty = *target.difficulty;
-      const SongSettings song = ProposedSongSettings(ReadExportTarget(path, target.format, from),
-                                                     document.file_path(), last_used);
-      const ExportPlan plan = document.PlanExport(path, target.format, song, from);
-      EXPECT_EQ(plan.text, *fixture.text);
-      EXPECT_EQ(plan.losses, std::nullopt);
+      AcceptingQuestions questions;
+      EXPECT_EQ(RunExport(document, questions), path);
+      EXPECT_EQ(TempFolder::Read(path), *fixture.text);
       ++exported;
     }
   }

@@ -40,8 +40,9 @@ TEST_P(SongBesideChart, IsReadAsTheGamesReadIt) {
   const SongRead read = ReadChartSong(folder.PathOf("song.vlk"), &store);
   EXPECT_EQ(read.fault, std::nullopt);
   ChartSong expected{GetParam().values, GetParam().bpm_changes, GetParam().stops,
-                     GetParam().has_unplayed_timing};
+                     GetParam().has_unplayed_timing, {}};
   if (!expected.values.music.empty()) expected.values.music = folder.PathOf(expected.values.music);
+  expected.simfile_values = expected.values;
   EXPECT_EQ(read.song, expected);
 }
 
@@ -95,6 +96,58 @@ INSTANTIATE_TEST_SUITE_P(
                {"", 180, 0},
                {{8, 120}},
                {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A .ssc whose song plays at 120 BPM from offset 0, and whose Hard chart has a timing of its
+// own: 60 BPM, offset -0.5, a stop; its Beginner chart has none.
+constexpr char kSplitTiming[] =
+    "#VERSION:0.83;\n#MUSIC:m.ogg;\n#OFFSET:0;\n#BPMS:0=120;\n#STOPS:;\n"
+    "#NOTEDATA:;\n#STEPSTYPE:dance-single;\n#DIFFICULTY:Beginner;\n#METER:1;\n"
+    "#NOTES:\n0001\n0000\n0000\n0000\n;\n"
+    "#NOTEDATA:;\n#STEPSTYPE:dance-single;\n#DIFFICULTY:Hard;\n#METER:9;\n"
+    "#BPMS:0.000=60.000;\n#OFFSET:-0.500000;\n#STOPS:4=0.25;\n"
+    "#NOTES:\n1000\n0000\n0000\n0000\n;\n";
+
+struct WhichChart {
+  const char* name;
+  std::optional<SourceChart> imported;
+  ChartLines lines;
+  bool own_timing;
+};
+
+class SplitTiming : public ::testing::TestWithParam<WhichChart> {};
+
+// The chart plays with the timing of the simfile's chart that it is: the one it was imported
+// from, else the one that holds its steps; the song's when neither is found.
+TEST_P(SplitTiming, TheChartPlaysWithTheTimingOfItsOwnChartInTheSimfile) {
+  TempFolder folder;
+  TempFolder::Write(folder.PathOf("song.ssc"), kSplitTiming);
+  const WhichChart& which = GetParam();
+  Chart chart;
+  chart.LoadChart(which.lines);
+  const SongRead read = ReadChartSong(folder.PathOf("song.vlk"), nullptr,
+                                      {.imported = which.imported, .chart = &chart});
+  EXPECT_EQ(read.fault, std::nullopt);
+  const SongValues own{folder.PathOf("m.ogg"), 60, -0.5};
+  const SongValues song{folder.PathOf("m.ogg"), 120, 0};
+  EXPECT_EQ(read.song.values, which.own_timing ? own : song);
+  EXPECT_EQ(read.song.simfile_values, read.song.values);
+  const std::vector<BeatValue> own_stops{{4, 0.25}};
+  EXPECT_EQ(read.song.stops, which.own_timing ? own_stops : std::vector<BeatValue>());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Charts, SplitTiming,
+    ::testing::Values(
+        WhichChart{"ImportedFromTheHardChart", SourceChart{1, "Hard"}, {"#001:0000"}, true},
+        WhichChart{"ImportedFromTheBeginnerChartThoughItHoldsTheHardSteps",
+                   SourceChart{0, "Beginner"}, {"#001:1000"}, false},
+        WhichChart{"TheImportedChartGoneTheStepsDecide", SourceChart{1, "Easy"}, {"#001:1000"},
+                   true},
+        WhichChart{"TheHardStepsWithoutAnImport", std::nullopt, {"#001:1000"}, true},
+        WhichChart{"TheBeginnerSteps", std::nullopt, {"#001:8000"}, false},
+        WhichChart{"StepsOfNoChart", std::nullopt, {"#001:2000"}, false},
+        WhichChart{"LinesNoSimfileHolds", std::nullopt, {"#1000001:1000"}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A chart file of one empty measure at path.

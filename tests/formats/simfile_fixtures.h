@@ -53,6 +53,28 @@ inline const std::string kSscOwnTiming =
     "1000\r\n0100\r\n0000\r\n0001\r\n0000\r\n0000\r\n0000\r\n0000\r\n0000\r\n0000\r\n0000\r\n0000\r"
     "\n;\r\n";
 
+// A .ssc with split timing as it is common: the song at 120 BPM from offset 0, the Hard chart
+// (taps only, so that it goes back exactly) at its own 60 BPM from its own offset.
+inline const std::string kSscSplitTiming =
+    "#VERSION:0.83;\n"
+    "#TITLE:Split;\n"
+    "#OFFSET:0.000000;\n"
+    "#BPMS:0.000000=120.000000;\n"
+    "\n"
+    "#NOTEDATA:;\n"
+    "#STEPSTYPE:dance-single;\n"
+    "#DIFFICULTY:Easy;\n"
+    "#METER:2;\n"
+    "#NOTES:\n0001\n0000\n1000\n0000\n;\n"
+    "\n"
+    "#NOTEDATA:;\n"
+    "#STEPSTYPE:dance-single;\n"
+    "#DIFFICULTY:Hard;\n"
+    "#METER:8;\n"
+    "#BPMS:0.000=60.000;\n"
+    "#OFFSET:-0.500000;\n"
+    "#NOTES:\n1000\n0100\n0010\n0001\n;\n";
+
 // A .sm with an author in each chart and two charts the games count as Hard.
 inline const std::string kSmTwoHards =
     "#TITLE:Sakura;\n"
@@ -157,6 +179,7 @@ struct Fixture {
 };
 inline const std::vector<Fixture> kAll{
     {"kSscOwnTiming", SimfileFormat::kSsc, &kSscOwnTiming},
+    {"kSscSplitTiming", SimfileFormat::kSsc, &kSscSplitTiming},
     {"kSmTwoHards", SimfileFormat::kSm, &kSmTwoHards},
     {"kDwiFreezes", SimfileFormat::kDwi, &kDwiFreezes},
     {"kSmByHand", SimfileFormat::kSm, &kSmByHand},

@@ -161,6 +161,29 @@ TEST_F(PreviewTest, TheMusicIsTheDecodedFileFromTheMatchingFrame) {
   }
 }
 
+// The chart imported from a .ssc chart with a timing of its own (60 BPM; the song's is 120)
+// plays at its own BPM, as the games play it: a beat every second.
+TEST_F(PreviewTest, AChartWithATimingOfItsOwnInItsSimfilePlaysWithIt) {
+  const auto chart = Chart("#001:1000\r\n#002:1000\r\n");
+  std::ofstream(folder_.path() / "chart.ssc", std::ios::binary)
+      << "#VERSION:0.83;\n#OFFSET:0;\n#BPMS:0=120;\n"
+         "#NOTEDATA:;\n#STEPSTYPE:dance-single;\n#DIFFICULTY:Easy;\n#METER:1;\n"
+         "#NOTES:\n0001\n0000\n0000\n0000\n;\n"
+         "#NOTEDATA:;\n#STEPSTYPE:dance-single;\n#DIFFICULTY:Hard;\n#METER:9;\n"
+         "#BPMS:0.000=60.000;\n#OFFSET:-0.500000;\n"
+         "#NOTES:\n1000\n0000\n0000\n0000\n,\n1000\n0000\n0000\n0000\n;\n";
+  const auto out = folder_.path() / "out.wav";
+  ASSERT_EQ(Run({chart, out, {}, {}, {}, {}, {}}), 0) << message_;
+  const Wav wav = ReadWav(out);
+  constexpr std::int64_t kSamplesPerBeat = 48000;
+  EXPECT_EQ(static_cast<std::int64_t>(wav.samples.size() / 2), 8 * kSamplesPerBeat);
+  const std::vector<std::int64_t> onsets = ClickOnsets(wav.samples, 100);
+  ASSERT_EQ(onsets.size(), 8u);
+  for (std::size_t i = 0; i < onsets.size(); ++i) {
+    EXPECT_EQ(onsets[i], static_cast<std::int64_t>(i) * kSamplesPerBeat) << "click " << i;
+  }
+}
+
 TEST_F(PreviewTest, WhatCannotBePreviewedFailsWithStatusOneAndWritesNothing) {
   const auto chart = Chart("#001:1000\r\n");
   const auto out = folder_.path() / "out.wav";
