@@ -119,9 +119,15 @@ ParsedExport ParseExportArguments(const std::vector<std::string>& arguments,
   if (parser.isSet(difficulty)) {
     result.difficulty = DifficultyFromAnyName(parser.value(difficulty).toStdString());
     if (!result.difficulty) {
-      return Error(
-          QStringLiteral("難易度 %1 はありません (Beginner, Easy, Medium, Hard, Challenge)")
-              .arg(parser.value(difficulty)));
+      QStringList names;
+      for (const Difficulty each : kDifficulties) {
+        names << FromUtf8(std::string(DifficultyName(each)));
+      }
+      return Error(QStringLiteral("難易度 %1 はありません (%2)")
+                       .arg(parser.value(difficulty), names.join(QStringLiteral(", "))));
+    }
+    if (auto fault = DifficultyFault(result.format, *result.difficulty)) {
+      return Error(FromUtf8(*fault));
     }
   }
   if (parser.isSet(meter)) {

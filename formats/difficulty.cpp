@@ -1,6 +1,9 @@
 // The difficulty names: those each format writes come from the format table; these are read.
 #include "formats/difficulty.h"
 
+#include <cctype>
+#include <string>
+
 #include "formats/format_table.h"
 #include "model/plain_text.h"
 
@@ -13,7 +16,7 @@ struct KnownName {
 };
 
 // Every name the games read for the five difficulties.
-constexpr std::array<KnownName, 17> kKnownNames{{
+constexpr std::array<KnownName, 18> kKnownNames{{
     {"beginner", Difficulty::kBeginner},
     {"easy", Difficulty::kEasy},
     {"basic", Difficulty::kEasy},
@@ -31,6 +34,7 @@ constexpr std::array<KnownName, 17> kKnownNames{{
     {"smaniac", Difficulty::kChallenge},
     {"expert", Difficulty::kChallenge},
     {"oni", Difficulty::kChallenge},
+    {"edit", Difficulty::kEdit},
 }};
 
 }  // namespace
@@ -45,6 +49,16 @@ std::string_view DwiDifficultyName(Difficulty difficulty) {
 
 std::string_view DifficultyNameIn(SimfileFormat format, Difficulty difficulty) {
   return RowOf(format).difficulty_names[static_cast<std::size_t>(difficulty)].value;
+}
+
+std::optional<std::string> DifficultyFault(SimfileFormat format, Difficulty difficulty) {
+  if (!DifficultyNameIn(format, difficulty).empty()) return std::nullopt;
+  std::string format_name(FormatExtension(format));
+  for (char& letter : format_name) {
+    letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+  }
+  return "難易度 " + std::string(DifficultyName(difficulty)) + " は " + format_name +
+         " に書き出せません (.sm か .ssc に書き出してください)";
 }
 
 std::optional<Difficulty> DifficultyFromAnyName(std::string_view name) {

@@ -57,6 +57,7 @@ std::optional<std::string> SongSettingsFault(const FileSongValues* file, Simfile
     if (!number && !written_again) continue;
     if (auto fault = row.check.value(written)) return fault;
   }
+  if (auto fault = DifficultyFault(format, song.difficulty)) return fault;
   return MeterFault(song.meter);
 }
 

@@ -122,6 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   SongValuesOf(contents, format);
 
   const SongSettings song = Song(data[0]);
+  if (DifficultyFault(format, song.difficulty)) return 0;  // the export refuses it first
   const MergePlan plan = PlanMerge(contents, format, song.difficulty);
   const std::string once = MergedSimfileText(text, contents, format, song, Measures(), plan);
   // The reader must take what the export wrote, or a second export would refuse the file.

@@ -31,7 +31,10 @@ QString Text(const std::string& text) {
 // "Easy", or "Easy (BASIC)" where the file names it otherwise.
 QString DifficultyItem(SimfileFormat format, Difficulty difficulty) {
   QString item = Label(DifficultyName(difficulty));
-  if (format == SimfileFormat::kDwi) item += " (" + Label(DwiDifficultyName(difficulty)) + ")";
+  const std::string_view in_file = DifficultyNameIn(format, difficulty);
+  if (!in_file.empty() && in_file != DifficultyName(difficulty)) {
+    item += " (" + Label(in_file) + ")";
+  }
   return item;
 }
 

@@ -90,8 +90,10 @@ TEST(ExportArguments, RefuseWhatCannotBeExportedWithOneLineAndTheUsage) {
       {{"export", "a.vlk", "b.sm", "--offset", "x"}, "--offset x は数ではありません"},
       {{"export", "a.vlk", "b.sm", "--offset", "4000"},
        "ｵﾌｾｯﾄは -3600 秒から 3600 秒まででなければなりません"},
-      {{"export", "a.vlk", "b.sm", "--difficulty", "Edit"},
-       "難易度 Edit はありません (Beginner, Easy, Medium, Hard, Challenge)"},
+      {{"export", "a.vlk", "b.sm", "--difficulty", "Novice"},
+       "難易度 Novice はありません (Beginner, Easy, Medium, Hard, Challenge, Edit)"},
+      {{"export", "a.vlk", "b.dwi", "--difficulty", "edit"},
+       "難易度 Edit は DWI に書き出せません (.sm か .ssc に書き出してください)"},
       {{"export", "a.vlk", "b.sm", "--meter", "1.5"}, "--meter 1.5 は整数ではありません"},
       {{"export", "a.vlk", "b.sm", "--meter", "0"}, "ﾚﾍﾞﾙは 1 から 99 まででなければなりません"},
   };

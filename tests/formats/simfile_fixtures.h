@@ -54,7 +54,8 @@ inline const std::string kSscOwnTiming =
     "\n;\r\n";
 
 // A .ssc with split timing as it is common: the song at 120 BPM from offset 0, the Hard chart
-// (taps only, so that it goes back exactly) at its own 60 BPM from its own offset.
+// (taps only, so that it goes back exactly) at its own 60 BPM from its own offset; the other
+// chart an Edit chart, which its description names.
 inline const std::string kSscSplitTiming =
     "#VERSION:0.83;\n"
     "#TITLE:Split;\n"
@@ -63,7 +64,8 @@ inline const std::string kSscSplitTiming =
     "\n"
     "#NOTEDATA:;\n"
     "#STEPSTYPE:dance-single;\n"
-    "#DIFFICULTY:Easy;\n"
+    "#DESCRIPTION:Mine;\n"
+    "#DIFFICULTY:Edit;\n"
     "#METER:2;\n"
     "#NOTES:\n0001\n0000\n1000\n0000\n;\n"
     "\n"

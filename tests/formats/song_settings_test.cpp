@@ -114,16 +114,25 @@ TEST(DifficultyNames, MapToDwiAndBackFromTheNamesInTheWild) {
       {Difficulty::kBeginner, "Beginner", "BEGINNER"},  {Difficulty::kEasy, "Easy", "BASIC"},
       {Difficulty::kMedium, "Medium", "ANOTHER"},       {Difficulty::kHard, "Hard", "MANIAC"},
       {Difficulty::kChallenge, "Challenge", "SMANIAC"},
+      {Difficulty::kEdit, "Edit", nullptr},  // .dwi has no such chart
   };
   for (const auto& c : cases) {
     EXPECT_EQ(DifficultyName(c.difficulty), c.sm);
-    EXPECT_EQ(DwiDifficultyName(c.difficulty), c.dwi);
     EXPECT_EQ(DifficultyFromAnyName(c.sm), c.difficulty);
+    EXPECT_EQ(DifficultyFault(SimfileFormat::kSm, c.difficulty), std::nullopt);
+    EXPECT_EQ(DifficultyFault(SimfileFormat::kSsc, c.difficulty), std::nullopt);
+    if (c.dwi == nullptr) {
+      EXPECT_EQ(DifficultyFault(SimfileFormat::kDwi, c.difficulty),
+                "難易度 " + std::string(c.sm) + " は DWI に書き出せません (.sm か .ssc に書き出してください)");
+      continue;
+    }
+    EXPECT_EQ(DwiDifficultyName(c.difficulty), c.dwi);
     EXPECT_EQ(DifficultyFromAnyName(c.dwi), c.difficulty);
+    EXPECT_EQ(DifficultyFault(SimfileFormat::kDwi, c.difficulty), std::nullopt);
   }
   EXPECT_EQ(DifficultyFromAnyName("heavy"), Difficulty::kHard);
   EXPECT_EQ(DifficultyFromAnyName("Oni"), Difficulty::kChallenge);
-  EXPECT_EQ(DifficultyFromAnyName("Edit"), std::nullopt);
+  EXPECT_EQ(DifficultyFromAnyName("EDIT"), Difficulty::kEdit);
   EXPECT_EQ(DifficultyFromAnyName(" Easy"), std::nullopt);
 }
 

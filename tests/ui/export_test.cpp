@@ -92,7 +92,7 @@ TEST_F(ExportTest, WritesTheTypedNameWithTheFiltersExtensionAfterTheFormChecksTh
     EXPECT_EQ(form->bpm.text(), "120");
     EXPECT_EQ(form->offset.text(), "0");
     EXPECT_EQ(form->difficulty.currentText(), "Medium");
-    EXPECT_EQ(form->difficulty.count(), 5);
+    EXPECT_EQ(form->difficulty.count(), 6);
     EXPECT_EQ(form->meter.value(), 1);
     form->title.setText("Song: Remix");
     form->artist.setText("Me");
@@ -173,6 +173,7 @@ TEST_F(ExportTest, ATypedExtensionDecidesTheFormatAndDwiShowsItsDifficultyNames)
     EXPECT_EQ(form->difficulty.itemText(0), "Beginner (BEGINNER)");
     EXPECT_EQ(form->difficulty.itemText(1), "Easy (BASIC)");
     EXPECT_EQ(form->difficulty.itemText(4), "Challenge (SMANIAC)");
+    EXPECT_EQ(form->difficulty.itemText(5), "Edit");  // which .dwi refuses, saying why
     QTest::keyClick(form, Qt::Key_Return);
   });
   CtrlE();
