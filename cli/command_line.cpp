@@ -139,6 +139,8 @@ QString HelpText() {
              "  --music 曲ﾌｧｲﾙ        曲のﾌｧｲﾙ名 (既定: なし)\n"
              "  --bpm BPM             ﾃﾝﾎﾟ (既定: 120)\n"
              "  --offset 秒           .sm の #OFFSET. 最初の拍が曲の 0.5 秒後なら -0.5 (既定: 0)\n"
+             "  --sample-start 秒     曲選択で試聴する部分の開始 (既定: 0)\n"
+             "  --sample-length 秒    曲選択で試聴する部分の長さ (既定: 12)\n"
              "  --difficulty 難易度   Beginner, Easy, Medium, Hard, Challenge, Edit (既定: Medium)\n"
              "                        DWI では BEGINNER, BASIC, ANOTHER, MANIAC, SMANIAC (Edit なし)\n"
              "  --meter ﾚﾍﾞﾙ          難易度の数字, 1 から 99 (既定: 1)\n"

@@ -12,8 +12,8 @@ namespace quillforge {
 
 const QString kExportUsage = QStringLiteral(
     "使い方: quillforge export 脚譜ﾌｧｲﾙ 書き出し先(.sm/.ssc/.dwi) [--title ﾀｲﾄﾙ] "
-    "[--artist ｱｰﾃｨｽﾄ] [--music 曲ﾌｧｲﾙ] [--bpm BPM] [--offset 秒] [--difficulty 難易度] "
-    "[--meter ﾚﾍﾞﾙ] [--replace]");
+    "[--artist ｱｰﾃｨｽﾄ] [--music 曲ﾌｧｲﾙ] [--bpm BPM] [--offset 秒] [--sample-start 秒] "
+    "[--sample-length 秒] [--difficulty 難易度] [--meter ﾚﾍﾞﾙ] [--replace]");
 
 namespace {
 
@@ -59,11 +59,16 @@ ParsedExport ParseExportArguments(const std::vector<std::string>& arguments,
   const QCommandLineOption music(QStringLiteral("music"), QString(), QStringLiteral("file"));
   const QCommandLineOption bpm(QStringLiteral("bpm"), QString(), QStringLiteral("n"));
   const QCommandLineOption offset(QStringLiteral("offset"), QString(), QStringLiteral("s"));
+  const QCommandLineOption sample_start(QStringLiteral("sample-start"), QString(),
+                                        QStringLiteral("s"));
+  const QCommandLineOption sample_length(QStringLiteral("sample-length"), QString(),
+                                         QStringLiteral("s"));
   const QCommandLineOption difficulty(QStringLiteral("difficulty"), QString(), QStringLiteral("d"));
   const QCommandLineOption meter(QStringLiteral("meter"), QString(), QStringLiteral("n"));
   const QCommandLineOption replace(QStringLiteral("replace"));
   const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
-  parser.addOptions({title, artist, music, bpm, offset, difficulty, meter, replace, help});
+  parser.addOptions({title, artist, music, bpm, offset, sample_start, sample_length, difficulty,
+                     meter, replace, help});
   // The program's name, then everything after "export".
   QStringList rest = decoded;
   rest.removeAt(1);
@@ -100,21 +105,26 @@ ParsedExport ParseExportArguments(const std::vector<std::string>& arguments,
                                 parser.value(text.option));
     if (auto fault = TextFault(text.label, *text.value)) return Error(FromUtf8(*fault));
   }
-  if (parser.isSet(bpm)) {
-    result.bpm = ParseDecimal(parser.value(bpm).toStdString());
-    if (!result.bpm)
-      return Error(QStringLiteral("--bpm %1 は数ではありません").arg(parser.value(bpm)));
-    // Checked as the file will hold it, so that what passes here reads back as passing.
-    result.bpm = RoundedAsWritten(result.format, SongField::kBpm, *result.bpm);
-    if (auto fault = BpmFault(*result.bpm)) return Error(FromUtf8(*fault));
-  }
-  if (parser.isSet(offset)) {
-    result.offset = ParseDecimal(parser.value(offset).toStdString());
-    if (!result.offset) {
-      return Error(QStringLiteral("--offset %1 は数ではありません").arg(parser.value(offset)));
+  const struct {
+    const QCommandLineOption& option;
+    SongField field;
+    std::optional<double>& value;
+  } numbers[] = {{bpm, SongField::kBpm, result.bpm},
+                 {offset, SongField::kOffset, result.offset},
+                 {sample_start, SongField::kSampleStart, result.sample_start},
+                 {sample_length, SongField::kSampleLength, result.sample_length}};
+  for (const auto& number : numbers) {
+    if (!parser.isSet(number.option)) continue;
+    number.value = ParseDecimal(parser.value(number.option).toStdString());
+    if (!number.value) {
+      return Error(QStringLiteral("--%1 %2 は数ではありません")
+                       .arg(number.option.names().front(), parser.value(number.option)));
     }
-    result.offset = RoundedAsWritten(result.format, SongField::kOffset, *result.offset);
-    if (auto fault = OffsetFault(*result.offset)) return Error(FromUtf8(*fault));
+    // Checked as the file will hold it, so that what passes here reads back as passing.
+    number.value = RoundedAsWritten(result.format, number.field, *number.value);
+    SongSettings song;
+    song.*RowOf(number.field).member.value.number = *number.value;
+    if (auto fault = RowOf(number.field).check.value(song)) return Error(FromUtf8(*fault));
   }
   if (parser.isSet(difficulty)) {
     result.difficulty = DifficultyFromAnyName(parser.value(difficulty).toStdString());

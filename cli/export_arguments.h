@@ -22,6 +22,8 @@ struct ExportArguments {
   std::optional<std::string> music;
   std::optional<double> bpm;
   std::optional<double> offset;
+  std::optional<double> sample_start;
+  std::optional<double> sample_length;
   std::optional<Difficulty> difficulty;
   std::optional<int> meter;
   // Replace a chart even where the editor would lose some of its notes.

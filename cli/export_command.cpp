@@ -29,6 +29,8 @@ int RunExportCommand(const ExportArguments& arguments, std::FILE* errors) {
     if (arguments.music) song.music = *arguments.music;
     if (arguments.bpm) song.bpm = *arguments.bpm;
     if (arguments.offset) song.offset = *arguments.offset;
+    if (arguments.sample_start) song.sample_start = *arguments.sample_start;
+    if (arguments.sample_length) song.sample_length = *arguments.sample_length;
     if (arguments.meter) song.meter = *arguments.meter;
     const ExportPlan plan = document.PlanExport(arguments.out, arguments.format, song);
     if (plan.losses && !arguments.replace) {

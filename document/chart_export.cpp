@@ -8,6 +8,7 @@
 #include "formats/simfile_merge.h"
 #include "formats/simfile_writer.h"
 #include "formats/song_changes.h"
+#include "formats/song_field_table.h"
 #include "storage/atomic_file_writer.h"
 #include "storage/file_paths.h"
 #include "storage/text_file_reader.h"
@@ -139,13 +140,14 @@ SongSettings ProposedSongSettings(const std::optional<FileSongValues>& file,
     if (!IsUtf8(song.title)) song.title.clear();
     return song;
   }
-  song.title = file->title;
-  song.artist = file->artist;
-  song.music = file->music;
-  // The BPM and offset as the chart of the difficulty plays.
+  // Every field the file gives, the BPM and offset as the chart of the difficulty plays.
   const FileSongValues played = file->PlayedBy(song.difficulty);
-  if (played.bpm) song.bpm = *played.bpm;
-  if (played.offset) song.offset = *played.offset;
+  for (const SongFieldRow& row : SongFieldRows()) {
+    if (!played.known[static_cast<std::size_t>(row.field.value)]) continue;
+    const FieldMember& member = row.member.value;
+    if (member.text != nullptr) song.*member.text = played.song.*member.text;
+    if (member.number != nullptr) song.*member.number = played.song.*member.number;
+  }
   if (const auto meter = file->meters.find(song.difficulty); meter != file->meters.end()) {
     song.meter = meter->second;
   }

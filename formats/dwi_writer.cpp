@@ -3,6 +3,7 @@
 
 #include "formats/format_writers.h"
 #include "formats/simfile_writer.h"
+#include "formats/song_field_table.h"
 
 namespace quillforge::format_writers {
 namespace {
@@ -43,13 +44,22 @@ void AppendMeasure(std::string& out, const SongMeasure& measure) {
 
 std::vector<HeaderTag> DwiHeaderTags(const SongSettings& song) {
   constexpr SimfileFormat kDwi = SimfileFormat::kDwi;
-  return {
+  std::vector<HeaderTag> tags{
       {"TITLE", SongTagValue(kDwi, SongField::kTitle, song)},
       {"ARTIST", SongTagValue(kDwi, SongField::kArtist, song)},
       {"FILE", SongTagValue(kDwi, SongField::kMusic, song)},
       {"BPM", SongTagValue(kDwi, SongField::kBpm, song)},
       {"GAP", SongTagValue(kDwi, SongField::kOffset, song)},
   };
+  // The song list's part only where it is not what a file without the tags holds: the layout
+  // of a new .dwi stays the short one its readers know.
+  for (const SongField field : {SongField::kSampleStart, SongField::kSampleLength}) {
+    const std::string value = SongTagValue(kDwi, field, song);
+    if (value != FormOf(kDwi, field).write(*RowOf(field).when_missing.value)) {
+      tags.emplace_back(SongTagName(kDwi, field), value);
+    }
+  }
+  return tags;
 }
 
 void AppendDwiChart(std::string& out, const SongSettings& song,

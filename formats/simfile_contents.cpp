@@ -6,6 +6,7 @@
 #include "formats/decimal_text.h"
 #include "formats/format_table.h"
 #include "formats/simfile_writer.h"
+#include "formats/song_field_table.h"
 #include "model/plain_text.h"
 
 namespace quillforge {
@@ -108,23 +109,9 @@ void ReadStepsTypeCharts(SimfileContents& contents, const FormatRow& row,
   }
 }
 
-std::optional<double> FirstBpm(std::string_view bpms) {
-  const std::string_view first = bpms.substr(0, bpms.find(','));
-  const std::size_t equals = first.find('=');
-  if (equals == std::string_view::npos) return std::nullopt;
-  return ParseDecimal(TrimBlanks(first.substr(equals + 1)));
-}
-
-std::optional<double> BpmOf(const Tag& tag, SimfileFormat format) {
-  const std::string text = Trimmed(tag.values[0]);
-  return format == SimfileFormat::kDwi ? ParseDecimal(text) : FirstBpm(text);
-}
-
-std::optional<double> OffsetOf(const Tag& tag, SimfileFormat format) {
-  constexpr double kMillisecondsPerSecond = 1000;
-  std::optional<double> offset = ParseDecimal(Trimmed(tag.values[0]));
-  if (offset && format == SimfileFormat::kDwi) offset = -*offset / kMillisecondsPerSecond;
-  return offset;
+// The number the tag gives the field, as the format writes it; nothing when it cannot be read.
+std::optional<double> NumberOf(const Tag& tag, SimfileFormat format, SongField field) {
+  return FormOf(format, field).read(Trimmed(tag.values[0]));
 }
 
 }  // namespace
@@ -190,20 +177,20 @@ SimfileContents ReadSimfileContents(std::string_view text, SimfileFormat format,
 
 FileSongValues SongValuesOf(const SimfileContents& contents, SimfileFormat format) {
   FileSongValues values;
-  const auto text_of = [&](SongField field) {
+  for (const SongFieldRow& row : SongFieldRows()) {
+    const SongField field = row.field.value;
+    const FieldMember& member = row.member.value;
     const Tag* tag = contents.SongTag(SongTagName(format, field));
-    return tag == nullptr ? std::string() : Trimmed(tag->values[0]);
-  };
-  values.title = text_of(SongField::kTitle);
-  values.artist = text_of(SongField::kArtist);
-  values.music = text_of(SongField::kMusic);
-
-  if (const Tag* bpm = contents.SongTag(SongTagName(format, SongField::kBpm))) {
-    values.bpm = BpmOf(*bpm, format);
-  }
-  values.offset = 0;
-  if (const Tag* offset = contents.SongTag(SongTagName(format, SongField::kOffset))) {
-    values.offset = OffsetOf(*offset, format);
+    const auto i = static_cast<std::size_t>(field);
+    if (member.text != nullptr) {
+      values.song.*member.text = tag == nullptr ? std::string() : Trimmed(tag->values[0]);
+      values.known[i] = true;
+      continue;
+    }
+    const std::optional<double> number =
+        tag == nullptr ? row.when_missing.value : NumberOf(*tag, format, field);
+    values.known[i] = number.has_value();
+    if (number) values.song.*member.number = *number;
   }
 
   for (const Difficulty difficulty : kDifficulties) {
@@ -222,20 +209,30 @@ FileSongValues::OwnTiming OwnTimingOf(const SimfileContents& contents, const Sim
   FileSongValues::OwnTiming timing;
   if (const Tag* bpm = contents.ChartTag(chart, SongTagName(format, SongField::kBpm))) {
     timing.has_bpm = true;
-    timing.bpm = BpmOf(*bpm, format);
+    timing.bpm = NumberOf(*bpm, format, SongField::kBpm);
   }
   if (const Tag* offset = contents.ChartTag(chart, SongTagName(format, SongField::kOffset))) {
     timing.has_offset = true;
-    timing.offset = OffsetOf(*offset, format);
+    timing.offset = NumberOf(*offset, format, SongField::kOffset);
   }
   return timing;
 }
 
 FileSongValues FileSongValues::PlayedWith(const OwnTiming& timing) const {
   FileSongValues played = *this;
-  if (timing.has_bpm) played.bpm = timing.bpm;
-  if (timing.has_offset) played.offset = timing.offset;
+  const auto take = [&](bool has, const std::optional<double>& value, SongField field) {
+    if (!has) return;
+    played.known[static_cast<std::size_t>(field)] = value.has_value();
+    if (value) played.song.*RowOf(field).member.value.number = *value;
+  };
+  take(timing.has_bpm, timing.bpm, SongField::kBpm);
+  take(timing.has_offset, timing.offset, SongField::kOffset);
   return played;
+}
+
+std::optional<double> FileSongValues::Number(SongField field) const {
+  if (!known[static_cast<std::size_t>(field)]) return std::nullopt;
+  return song.*RowOf(field).member.value.number;
 }
 
 FileSongValues FileSongValues::PlayedBy(Difficulty difficulty) const {

@@ -1,6 +1,7 @@
 // What an existing file holds, as far as an export is concerned: its song tags and its charts.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <map>
 #include <optional>
@@ -65,11 +66,13 @@ SimfileContents ReadSimfileContents(std::string_view text, SimfileFormat format,
 // The song as the file has it, read as the games read it, for proposing the export's settings
 // and for telling which song tags the export changes.
 struct FileSongValues {
-  std::string title;  // an absent text tag reads as empty
-  std::string artist;
-  std::string music;
-  std::optional<double> bpm;     // the first BPM of #BPMS (.dwi #BPM); absent or unreadable: none
-  std::optional<double> offset;  // seconds (.dwi #GAP turned round); absent: 0; unreadable: none
+  // Each song field as the file has it, read by its row: an absent text tag reads as empty, an
+  // absent number as its row says (the offset 0, the song list's part from 0 for 12 s). The
+  // BPM is the first of #BPMS (.dwi #BPM).
+  SongSettings song;
+  // Whether the file gives the field a value: not where its tag cannot be read, nor where the
+  // games have nothing to go by without it (the BPM).
+  std::array<bool, kSongFieldCount> known{};
   // The meter of the first dance-single chart of each difficulty, where it is a number 1..99.
   std::map<Difficulty, int> meters;
 
@@ -87,6 +90,8 @@ struct FileSongValues {
   // The values as the chart of this difficulty plays: its own BPM and offset where it has them.
   FileSongValues PlayedBy(Difficulty difficulty) const;
   FileSongValues PlayedWith(const OwnTiming& timing) const;
+  // A number field's value where the file gives one.
+  std::optional<double> Number(SongField field) const;
 };
 
 // The timing the chart has of its own: its tags named as the song's BPM and offset tags.

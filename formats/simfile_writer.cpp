@@ -14,26 +14,9 @@ std::string_view SongTagName(SimfileFormat format, SongField field) {
 }
 
 std::string SongTagValue(SimfileFormat format, SongField field, const SongSettings& song) {
-  constexpr double kMillisecondsPerSecond = 1000;
-  const bool dwi = format == SimfileFormat::kDwi;
-  switch (field) {
-    case SongField::kTitle:
-      return song.title;
-    case SongField::kArtist:
-      return song.artist;
-    case SongField::kMusic:
-      return song.music;
-    case SongField::kOffset: {
-      const double offset = RoundedAsWritten(format, field, song.offset);
-      // The gap is how long the music plays before beat 0: the offset's opposite.
-      return dwi ? FormatWholeNumber(-offset * kMillisecondsPerSecond)
-                 : FormatFixed(offset, RowOf(format).decimals.value);
-    }
-    case SongField::kBpm:
-      return dwi ? FormatShortDecimal(song.bpm)
-                 : FormatSixDecimals(0) + "=" + FormatFixed(song.bpm, RowOf(format).decimals.value);
-  }
-  return "";
+  const FieldMember& member = RowOf(field).member.value;
+  if (member.text != nullptr) return song.*member.text;
+  return FormOf(format, field).write(RoundedAsWritten(format, field, song.*member.number));
 }
 
 std::string ChartText(SimfileFormat format, const SongSettings& song,

@@ -28,12 +28,12 @@ std::string ChartText(SimfileFormat format, const SongSettings& song,
 std::string ChartLeadIn(SimfileFormat format, std::string_view line_end);
 
 // The tag that holds a song field: "TITLE", "MUSIC" (.dwi "FILE"), "OFFSET" (.dwi "GAP"),
-// "BPMS" (.dwi "BPM").
+// "BPMS" (.dwi "BPM"), "SAMPLESTART", ...
 std::string_view SongTagName(SimfileFormat format, SongField field);
 
-// The field's value as a new file writes it: the text as it is, the offset with six decimals
-// (.dwi: the gap in whole milliseconds, of the opposite sign), the BPM as "0.000000=<bpm>"
-// with six decimals (.dwi: the bare number).
+// The field's value as a new file writes it: the text as it is, a number as its row says for
+// the format (the offset with six decimals, .dwi's gap in whole milliseconds of the opposite
+// sign; the BPM as "0.000000=<bpm>", .dwi's bare).
 std::string SongTagValue(SimfileFormat format, SongField field, const SongSettings& song);
 
 }  // namespace quillforge

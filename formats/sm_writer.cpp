@@ -14,9 +14,6 @@ constexpr int kRadarValuesPerPlayer = 11;
 constexpr int kPlayers = 2;
 // The reference engine writes each #NOTES field on its own line after five spaces.
 constexpr std::string_view kFieldIndent = "     ";
-// The preview of the music in the song list: from its start, for the engine's usual 12 s.
-constexpr double kSampleStart = 0;
-constexpr double kSampleLength = 12;
 
 // The row of four columns (left, down, up, right) for each step mask: "1" for a tap.
 constexpr std::array<std::array<char, 4>, 16> kRows = [] {
@@ -107,8 +104,8 @@ std::vector<HeaderTag> SmHeaderTags(const SongSettings& song) {
       {"CDTITLE", ""},
       {"MUSIC", SongTagValue(kSm, SongField::kMusic, song)},
       {"OFFSET", SongTagValue(kSm, SongField::kOffset, song)},
-      {"SAMPLESTART", FormatSixDecimals(kSampleStart)},
-      {"SAMPLELENGTH", FormatSixDecimals(kSampleLength)},
+      {"SAMPLESTART", SongTagValue(kSm, SongField::kSampleStart, song)},
+      {"SAMPLELENGTH", SongTagValue(kSm, SongField::kSampleLength, song)},
       {"SELECTABLE", "YES"},
       {"BPMS", SongTagValue(kSm, SongField::kBpm, song)},
       {"STOPS", ""},

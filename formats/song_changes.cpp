@@ -9,27 +9,11 @@
 namespace quillforge {
 namespace {
 
+// Texts count as the same when they are the same bytes, numbers when they are written the same.
 bool Changed(const FileSongValues& file, SimfileFormat format, const SongSettings& song,
              SongField field) {
-  SongSettings as_file = song;
-  switch (field) {
-    case SongField::kTitle:
-      return file.title != song.title;
-    case SongField::kArtist:
-      return file.artist != song.artist;
-    case SongField::kMusic:
-      return file.music != song.music;
-    case SongField::kOffset:
-      if (!file.offset) return true;
-      as_file.offset = *file.offset;
-      break;
-    case SongField::kBpm:
-      if (!file.bpm) return true;
-      as_file.bpm = *file.bpm;
-      break;
-  }
-  // Numbers count as the same when they are written the same.
-  return SongTagValue(format, field, as_file) != SongTagValue(format, field, song);
+  if (!file.known[static_cast<std::size_t>(field)]) return true;
+  return SongTagValue(format, field, file.song) != SongTagValue(format, field, song);
 }
 
 }  // namespace
@@ -51,7 +35,7 @@ std::optional<std::string> SongSettingsFault(const FileSongValues* file, Simfile
   const SongSettings written = RoundedAsWritten(format, song);
   const std::vector<SongField> changed = ChangedSongFields(file, format, written);
   for (const SongFieldRow& row : SongFieldRows()) {
-    const bool number = row.decimals[static_cast<std::size_t>(format)].value != kWrittenAsTyped;
+    const bool number = row.member.value.number != nullptr;
     const bool written_again =
         std::find(changed.begin(), changed.end(), row.field.value) != changed.end();
     if (!number && !written_again) continue;

@@ -19,8 +19,8 @@ class SongSettingsError : public std::runtime_error {
 };
 
 // The fields whose value, as the format writes it, differs from what the file holds; every
-// field when there is no file. A missing text tag holds "", a missing offset 0, a missing or
-// unreadable BPM nothing, so the BPM is always written then.
+// field when there is no file. A missing tag holds what its row says (a text "", the offset 0);
+// a missing BPM or any unreadable number nothing, so that it is always written then.
 std::vector<SongField> ChangedSongFields(const FileSongValues* file, SimfileFormat format,
                                          const SongSettings& song);
 

@@ -7,48 +7,129 @@ namespace quillforge {
 namespace {
 
 static_assert(static_cast<std::size_t>(SimfileFormat::kDwi) + 1 == kFormatCount);
-static_assert(static_cast<std::size_t>(SongField::kBpm) + 1 == kSongFieldCount);
+static_assert(static_cast<std::size_t>(SongField::kSampleLength) + 1 == kSongFieldCount);
 
-// A .dwi writes the offset as the gap in whole milliseconds.
+constexpr double kMillisecondsPerSecond = 1000;
+// A number in seconds with six decimals; .dwi's in whole milliseconds.
+constexpr int kSecondDecimals = 6;
 constexpr int kMillisecondDecimals = 3;
 // The BPM: six decimals everywhere (.dwi drops the trailing zeros).
 constexpr int kBpmDecimals = 6;
 
+std::optional<double> ReadNumber(std::string_view value) {
+  return ParseDecimal(TrimBlanks(value));
+}
+
+std::string WriteSeconds(double seconds) {
+  return FormatFixed(seconds, kSecondDecimals);
+}
+
+std::optional<double> ReadMilliseconds(std::string_view value) {
+  const std::optional<double> milliseconds = ReadNumber(value);
+  if (!milliseconds) return std::nullopt;
+  return *milliseconds / kMillisecondsPerSecond;
+}
+
+std::string WriteMilliseconds(double seconds) {
+  return FormatWholeNumber(seconds * kMillisecondsPerSecond);
+}
+
+// The .dwi gap is how long the music plays before beat 0: the offset's opposite.
+std::optional<double> ReadGap(std::string_view value) {
+  const std::optional<double> seconds = ReadMilliseconds(value);
+  if (!seconds) return std::nullopt;
+  return -*seconds;
+}
+
+std::string WriteGap(double offset) {
+  return WriteMilliseconds(-offset);
+}
+
+// "beat=bpm,...": the first BPM as written.
+std::optional<double> ReadFirstBpm(std::string_view bpms) {
+  const std::string_view first = bpms.substr(0, bpms.find(','));
+  const std::size_t equals = first.find('=');
+  if (equals == std::string_view::npos) return std::nullopt;
+  return ReadNumber(first.substr(equals + 1));
+}
+
+std::string WriteBpmAtBeatZero(double bpm) {
+  return FormatSixDecimals(0) + "=" + FormatFixed(bpm, kBpmDecimals);
+}
+
+std::string WriteBareBpm(double bpm) {
+  return FormatShortDecimal(bpm);
+}
+
+constexpr NumberForm kSeconds{ReadNumber, WriteSeconds, kSecondDecimals};
+constexpr NumberForm kMilliseconds{ReadMilliseconds, WriteMilliseconds, kMillisecondDecimals};
+constexpr NumberForm kGap{ReadGap, WriteGap, kMillisecondDecimals};
+constexpr NumberForm kBpmList{ReadFirstBpm, WriteBpmAtBeatZero, kBpmDecimals};
+constexpr NumberForm kBareBpm{ReadNumber, WriteBareBpm, kBpmDecimals};
+
 constexpr std::array<SongFieldRow, kSongFieldCount> kRows{{
     {
         .field = SongField::kTitle,
+        .member = FieldMember{.text = &SongSettings::title},
         .tags = {"TITLE", "TITLE", "TITLE"},
         .label = kTitleLabel,
         .check = [](const SongSettings& song) { return TextFault(kTitleLabel, song.title); },
-        .decimals = {kWrittenAsTyped, kWrittenAsTyped, kWrittenAsTyped},
+        .forms = {kTextForm, kTextForm, kTextForm},
+        .when_missing = std::nullopt,
     },
     {
         .field = SongField::kArtist,
+        .member = FieldMember{.text = &SongSettings::artist},
         .tags = {"ARTIST", "ARTIST", "ARTIST"},
         .label = kArtistLabel,
         .check = [](const SongSettings& song) { return TextFault(kArtistLabel, song.artist); },
-        .decimals = {kWrittenAsTyped, kWrittenAsTyped, kWrittenAsTyped},
+        .forms = {kTextForm, kTextForm, kTextForm},
+        .when_missing = std::nullopt,
     },
     {
         .field = SongField::kMusic,
+        .member = FieldMember{.text = &SongSettings::music},
         .tags = {"MUSIC", "MUSIC", "FILE"},
         .label = kMusicLabel,
         .check = [](const SongSettings& song) { return TextFault(kMusicLabel, song.music); },
-        .decimals = {kWrittenAsTyped, kWrittenAsTyped, kWrittenAsTyped},
+        .forms = {kTextForm, kTextForm, kTextForm},
+        .when_missing = std::nullopt,
     },
     {
         .field = SongField::kOffset,
+        .member = FieldMember{.number = &SongSettings::offset},
         .tags = {"OFFSET", "OFFSET", "GAP"},
         .label = kOffsetLabel,
         .check = [](const SongSettings& song) { return OffsetFault(song.offset); },
-        .decimals = {6, 6, kMillisecondDecimals},
+        .forms = {kSeconds, kSeconds, kGap},
+        .when_missing = 0.0,
     },
     {
         .field = SongField::kBpm,
+        .member = FieldMember{.number = &SongSettings::bpm},
         .tags = {"BPMS", "BPMS", "BPM"},
         .label = kBpmLabel,
         .check = [](const SongSettings& song) { return BpmFault(song.bpm); },
-        .decimals = {kBpmDecimals, kBpmDecimals, kBpmDecimals},
+        .forms = {kBpmList, kBpmList, kBareBpm},
+        .when_missing = std::nullopt,
+    },
+    {
+        .field = SongField::kSampleStart,
+        .member = FieldMember{.number = &SongSettings::sample_start},
+        .tags = {"SAMPLESTART", "SAMPLESTART", "SAMPLESTART"},
+        .label = kSampleStartLabel,
+        .check = [](const SongSettings& song) { return SampleStartFault(song.sample_start); },
+        .forms = {kSeconds, kSeconds, kMilliseconds},
+        .when_missing = kDefaultSampleStart,
+    },
+    {
+        .field = SongField::kSampleLength,
+        .member = FieldMember{.number = &SongSettings::sample_length},
+        .tags = {"SAMPLELENGTH", "SAMPLELENGTH", "SAMPLELENGTH"},
+        .label = kSampleLengthLabel,
+        .check = [](const SongSettings& song) { return SampleLengthFault(song.sample_length); },
+        .forms = {kSeconds, kSeconds, kMilliseconds},
+        .when_missing = kDefaultSampleLength,
     },
 }};
 
@@ -70,15 +151,21 @@ const std::array<SongFieldRow, kSongFieldCount>& SongFieldRows() {
   return kRows;
 }
 
+const NumberForm& FormOf(SimfileFormat format, SongField field) {
+  return RowOf(field).forms[static_cast<std::size_t>(format)].value;
+}
+
 double RoundedAsWritten(SimfileFormat format, SongField field, double value) {
-  const int decimals = RowOf(field).decimals[static_cast<std::size_t>(format)].value;
+  const int decimals = FormOf(format, field).decimals;
   if (decimals == kWrittenAsTyped) return value;
   return ParseDecimal(FormatFixed(value, decimals)).value_or(value);
 }
 
 SongSettings RoundedAsWritten(SimfileFormat format, SongSettings song) {
-  song.offset = RoundedAsWritten(format, SongField::kOffset, song.offset);
-  song.bpm = RoundedAsWritten(format, SongField::kBpm, song.bpm);
+  for (const SongFieldRow& row : kRows) {
+    double SongSettings::*number = row.member.value.number;
+    if (number != nullptr) song.*number = RoundedAsWritten(format, row.field.value, song.*number);
+  }
   return song;
 }
 

@@ -1,4 +1,5 @@
-// One row per song field: its tag in each format, its label, its check and its precision.
+// One row per song field: where it lives in the one value, its tag in each format and how that
+// format reads and writes it, its label, its check, and what a file without the tag holds.
 #pragma once
 
 #include <array>
@@ -12,25 +13,45 @@
 
 namespace quillforge {
 
-inline constexpr std::size_t kSongFieldCount = 5;
-
 // A text is written as typed; a number with this many decimals at most.
 inline constexpr int kWrittenAsTyped = -1;
 
+// Where a field lives in SongSettings: a text, or a number.
+struct FieldMember {
+  std::string SongSettings::*text = nullptr;
+  double SongSettings::*number = nullptr;
+};
+
+// How one format holds a number field. The units and signs of the format (the .dwi gap's
+// milliseconds of the opposite sign, say) live here and nowhere else.
+struct NumberForm {
+  // The tag's value as the field's number (seconds, a BPM); nothing when it cannot be read.
+  std::optional<double> (*read)(std::string_view value) = nullptr;
+  // The field's number, already rounded to `decimals`, as the tag's value.
+  std::string (*write)(double value) = nullptr;
+  // The decimals the format keeps of the number as the user gives it: a value is rounded to
+  // them before it is checked, shown or compared. kWrittenAsTyped for a text.
+  int decimals = kWrittenAsTyped;
+};
+inline constexpr NumberForm kTextForm{};
+
 struct SongFieldRow {
   Required<SongField> field;
+  Required<FieldMember> member;
   // Its tag in each format, in the order of SimfileFormat.
   std::array<Required<std::string_view>, kFormatCount> tags;
   Required<std::string_view> label;  // what the form and the messages call it
   // Why the settings' value of this field cannot be written; nothing when it can.
   Required<std::optional<std::string> (*)(const SongSettings&)> check;
-  // The decimals each format keeps of the value as the user gives it (the offset in seconds,
-  // the BPM): a value is rounded to them before it is checked, shown or compared.
-  std::array<Required<int>, kFormatCount> decimals;
+  std::array<Required<NumberForm>, kFormatCount> forms;
+  // What a file without the tag holds, for a number; nothing where the games have no value to
+  // go by (the BPM), so that the export always writes one.
+  Required<std::optional<double>> when_missing;
 };
 
 const SongFieldRow& RowOf(SongField field);
 const std::array<SongFieldRow, kSongFieldCount>& SongFieldRows();
+const NumberForm& FormOf(SimfileFormat format, SongField field);
 
 // The value rounded as the format writes it: what a reader of the file gets back.
 double RoundedAsWritten(SimfileFormat format, SongField field, double value);

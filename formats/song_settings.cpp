@@ -119,6 +119,16 @@ std::optional<std::string> OffsetFault(double offset) {
   return std::string(kOffsetLabel) + "は -3600 秒から 3600 秒まででなければなりません";
 }
 
+std::optional<std::string> SampleStartFault(double start) {
+  if (start >= 0 && start <= kOffsetLimit) return std::nullopt;
+  return std::string(kSampleStartLabel) + "は 0 秒から 3600 秒まででなければなりません";
+}
+
+std::optional<std::string> SampleLengthFault(double length) {
+  if (length > 0 && length <= kOffsetLimit) return std::nullopt;
+  return std::string(kSampleLengthLabel) + "は 0 秒より長く 3600 秒まででなければなりません";
+}
+
 std::optional<std::string> MeterFault(int meter) {
   if (meter >= kLowestMeter && meter <= kHighestMeter) return std::nullopt;
   return std::string(kMeterLabel) + "は 1 から 99 まででなければなりません";

@@ -1,6 +1,7 @@
 // What the user says about the song when exporting: the song's tags and the chart's difficulty.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,18 +10,27 @@
 
 namespace quillforge {
 
+// What a new file says of the song list's part of the music: from the start, for the games'
+// usual 12 seconds.
+inline constexpr double kDefaultSampleStart = 0;
+inline constexpr double kDefaultSampleLength = 12;
+
 struct SongSettings {
   std::string title;  // UTF-8, as every text here
   std::string artist;
   std::string music;  // the music file's name, beside the exported file
   double bpm = 120;
   double offset = 0;  // seconds, as .sm's #OFFSET: beat 0 falls -offset seconds into the music
+  // The part of the music a game's song list plays: from this many seconds in, this long.
+  double sample_start = kDefaultSampleStart;
+  double sample_length = kDefaultSampleLength;
   Difficulty difficulty = Difficulty::kMedium;
   int meter = 1;  // the difficulty's number
 };
 
 // The song tags an export may change.
-enum class SongField { kTitle, kArtist, kMusic, kOffset, kBpm };
+enum class SongField { kTitle, kArtist, kMusic, kOffset, kBpm, kSampleStart, kSampleLength };
+inline constexpr std::size_t kSongFieldCount = 7;
 
 // The BPM is above 0 and below this; the offset within this many seconds either way.
 inline constexpr double kBpmLimit = 100000;
@@ -34,6 +44,8 @@ inline constexpr std::string_view kArtistLabel = "ｱｰﾃｨｽﾄ";
 inline constexpr std::string_view kMusicLabel = "曲ﾌｧｲﾙ";
 inline constexpr std::string_view kBpmLabel = "BPM";
 inline constexpr std::string_view kOffsetLabel = "ｵﾌｾｯﾄ";
+inline constexpr std::string_view kSampleStartLabel = "試聴の開始";
+inline constexpr std::string_view kSampleLengthLabel = "試聴の長さ";
 inline constexpr std::string_view kDifficultyLabel = "難易度";
 inline constexpr std::string_view kMeterLabel = "ﾚﾍﾞﾙ";
 
@@ -49,6 +61,10 @@ bool IsUtf8(std::string_view text);
 // Why the number is out of its range; nothing when it is within.
 std::optional<std::string> BpmFault(double bpm);
 std::optional<std::string> OffsetFault(double offset);
+// The song list's part of the music lies within the longest offset: it starts at 0 or later and
+// lasts longer than 0.
+std::optional<std::string> SampleStartFault(double start);
+std::optional<std::string> SampleLengthFault(double length);
 std::optional<std::string> MeterFault(int meter);
 
 }  // namespace quillforge

@@ -34,13 +34,11 @@ void CheckExportedBackUnchanged(std::string_view text, const SimfileListing& lis
   const FileSongValues played = SongValuesOf(contents, listing.format)
                                     .PlayedWith(OwnTimingOf(contents, chart, listing.format));
   // Only a chart whose song and difficulty the editor can state.
-  if (!difficulty || !meter || !played.bpm || !played.offset) return;
-  SongSettings song;
-  song.title = played.title;
-  song.artist = played.artist;
-  song.music = played.music;
-  song.bpm = *played.bpm;
-  song.offset = *played.offset;
+  if (!difficulty || !meter || DifficultyFault(listing.format, *difficulty)) return;
+  for (const bool known : played.known) {
+    if (!known) return;
+  }
+  SongSettings song = played.song;
   song.difficulty = *difficulty;
   song.meter = *meter;
   if (!ChangedSongFields(&played, listing.format, song).empty()) return;

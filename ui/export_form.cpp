@@ -14,7 +14,7 @@ namespace quillforge {
 namespace {
 
 inline const QString kFormTitle = QStringLiteral("書き出しの設定");
-inline const QString kOffsetUnit = QStringLiteral(" (秒)");
+inline const QString kSecondsUnit = QStringLiteral(" (秒)");
 constexpr double kSmallestBpm = 0.000001;
 constexpr double kLargestBpm = kBpmLimit - kSmallestBpm;
 // Wide enough for a title in Japanese.
@@ -40,7 +40,7 @@ QString DifficultyItem(SimfileFormat format, Difficulty difficulty) {
 
 // The field shows what the format keeps of the number, so what it shows is what is written.
 int DecimalsOf(SimfileFormat format, SongField field) {
-  return RowOf(field).decimals[static_cast<std::size_t>(format)].value;
+  return FormOf(format, field).decimals;
 }
 
 }  // namespace
@@ -50,6 +50,8 @@ ExportForm::ExportForm(QWidget* parent, SimfileFormat format, const SongSettings
     : QDialog(parent),
       bpm(kSmallestBpm, kLargestBpm, DecimalsOf(format, SongField::kBpm), this),
       offset(-kOffsetLimit, kOffsetLimit, DecimalsOf(format, SongField::kOffset), this),
+      sample_start(0, kOffsetLimit, DecimalsOf(format, SongField::kSampleStart), this),
+      sample_length(0, kOffsetLimit, DecimalsOf(format, SongField::kSampleLength), this),
       format_(format),
       file_(std::move(file)),
       proposed_(proposed),
@@ -60,6 +62,8 @@ ExportForm::ExportForm(QWidget* parent, SimfileFormat format, const SongSettings
   music.setObjectName("music");
   bpm.setObjectName("bpm");
   offset.setObjectName("offset");
+  sample_start.setObjectName("sample_start");
+  sample_length.setObjectName("sample_length");
   difficulty.setObjectName("difficulty");
   meter.setObjectName("meter");
 
@@ -69,6 +73,8 @@ ExportForm::ExportForm(QWidget* parent, SimfileFormat format, const SongSettings
   music.setText(Text(proposed.music));
   bpm.setValue(proposed.bpm);
   offset.setValue(proposed.offset);
+  sample_start.setValue(proposed.sample_start);
+  sample_length.setValue(proposed.sample_length);
   for (const Difficulty each : kDifficulties) difficulty.addItem(DifficultyItem(format, each));
   difficulty.setCurrentIndex(static_cast<int>(proposed.difficulty));
   meter.setRange(kLowestMeter, kHighestMeter);
@@ -88,7 +94,9 @@ ExportForm::ExportForm(QWidget* parent, SimfileFormat format, const SongSettings
   layout->addRow(Label(kArtistLabel), &artist);
   layout->addRow(Label(kMusicLabel), &music);
   layout->addRow(Label(kBpmLabel), &bpm);
-  layout->addRow(Label(kOffsetLabel) + kOffsetUnit, &offset);
+  layout->addRow(Label(kOffsetLabel) + kSecondsUnit, &offset);
+  layout->addRow(Label(kSampleStartLabel) + kSecondsUnit, &sample_start);
+  layout->addRow(Label(kSampleLengthLabel) + kSecondsUnit, &sample_length);
   layout->addRow(Label(kDifficultyLabel), &difficulty);
   layout->addRow(Label(kMeterLabel), &meter);
   layout->addRow(buttons);
@@ -106,6 +114,8 @@ SongSettings ExportForm::settings() const {
   song.music = bytes(music, proposed_.music);
   song.bpm = bpm.value();
   song.offset = offset.value();
+  song.sample_start = sample_start.value();
+  song.sample_length = sample_length.value();
   song.difficulty = kDifficulties[static_cast<std::size_t>(difficulty.currentIndex())];
   song.meter = meter.value();
   return song;
@@ -133,8 +143,12 @@ void ExportForm::ShowMeterOfFile() {
   // the song's again for a chart without.
   const FileSongValues before = file_->PlayedBy(shown_timing_of_);
   const FileSongValues after = file_->PlayedBy(chosen);
-  if (after.bpm && after.bpm != before.bpm) bpm.setValue(*after.bpm);
-  if (after.offset && after.offset != before.offset) offset.setValue(*after.offset);
+  const auto show = [&](SongField field, platform::DecimalSpinBox& box) {
+    const std::optional<double> now = after.Number(field);
+    if (now && now != before.Number(field)) box.setValue(*now);
+  };
+  show(SongField::kBpm, bpm);
+  show(SongField::kOffset, offset);
   shown_timing_of_ = chosen;
 }
 

@@ -29,12 +29,14 @@ class ExportForm : public QDialog {
   void done(int result) override;
 
   // The fields, by their object names for tests: "title", "artist", "music", "bpm", "offset",
-  // "difficulty", "meter".
+  // "sample_start", "sample_length", "difficulty", "meter".
   QLineEdit title{this};
   QLineEdit artist{this};
   QLineEdit music{this};
   platform::DecimalSpinBox bpm;
   platform::DecimalSpinBox offset;
+  platform::DecimalSpinBox sample_start;
+  platform::DecimalSpinBox sample_length;
   QComboBox difficulty{this};
   QSpinBox meter{this};
 

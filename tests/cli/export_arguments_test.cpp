@@ -21,7 +21,8 @@ CommandLine Parse(std::vector<std::string> arguments) {
 TEST(ExportArguments, TakesTheChartTheTargetAndEveryOption) {
   const CommandLine command = Parse(
       {"export", "song.vlk", "out/Song.SSC", "--title", "桜", "--artist", "Me", "--music", "s.ogg",
-       "--bpm", "128.5", "--offset", "-0.25", "--difficulty", "maniac", "--meter", "12"});
+       "--bpm", "128.5", "--offset", "-0.25", "--sample-start", "30.5", "--sample-length", "15",
+       "--difficulty", "maniac", "--meter", "12"});
   ASSERT_EQ(command.action, Action::kExport) << command.error.toStdString();
   const ExportArguments& a = command.export_arguments;
   EXPECT_EQ(a.chart, "song.vlk");
@@ -32,6 +33,8 @@ TEST(ExportArguments, TakesTheChartTheTargetAndEveryOption) {
   EXPECT_EQ(a.music, "s.ogg");
   EXPECT_EQ(a.bpm, 128.5);
   EXPECT_EQ(a.offset, -0.25);
+  EXPECT_EQ(a.sample_start, 30.5);
+  EXPECT_EQ(a.sample_length, 15);
   EXPECT_EQ(a.difficulty, Difficulty::kHard);
   EXPECT_EQ(a.meter, 12);
 }
@@ -43,7 +46,8 @@ TEST(ExportArguments, LeavesWhatIsNotGivenOpenAndTakesOptionsAnywhere) {
   EXPECT_EQ(a.format, SimfileFormat::kDwi);
   EXPECT_EQ(a.title, "");
   EXPECT_EQ(a.bpm, 90);
-  EXPECT_FALSE(a.artist || a.music || a.offset || a.difficulty || a.meter);
+  EXPECT_FALSE(a.artist || a.music || a.offset || a.sample_start || a.sample_length ||
+               a.difficulty || a.meter);
   // A file whose name begins with "-" comes after "--".
   EXPECT_EQ(Parse({"export", "--", "-a.vlk", "-b.sm"}).export_arguments.chart, "-a.vlk");
 }
@@ -90,6 +94,9 @@ TEST(ExportArguments, RefuseWhatCannotBeExportedWithOneLineAndTheUsage) {
       {{"export", "a.vlk", "b.sm", "--offset", "x"}, "--offset x は数ではありません"},
       {{"export", "a.vlk", "b.sm", "--offset", "4000"},
        "ｵﾌｾｯﾄは -3600 秒から 3600 秒まででなければなりません"},
+      {{"export", "a.vlk", "b.sm", "--sample-start", "x"}, "--sample-start x は数ではありません"},
+      {{"export", "a.vlk", "b.dwi", "--sample-length", "0.0004"},  // 0 ms
+       "試聴の長さは 0 秒より長く 3600 秒まででなければなりません"},
       {{"export", "a.vlk", "b.sm", "--difficulty", "Novice"},
        "難易度 Novice はありません (Beginner, Easy, Medium, Hard, Challenge, Edit)"},
       {{"export", "a.vlk", "b.dwi", "--difficulty", "edit"},
@@ -124,8 +131,9 @@ TEST(HelpText, ShowsEveryWayToRunAndTheExportAndImportOptions) {
   EXPECT_TRUE(help.startsWith(
       "使い方: quillforge [--help] [--version] [ﾌｧｲﾙ [--difficulty 難易度 | --chart 番号]]\n" +
       kExportUsage + "\n" + kImportUsage + "\n" + kPreviewUsage + "\n"));
-  for (const char* option : {"--title", "--artist", "--music", "--bpm", "--offset", "--difficulty",
-                             "--meter", "BASIC", "SMANIAC", "--chart", "--strict"}) {
+  for (const char* option : {"--title", "--artist", "--music", "--bpm", "--offset",
+                             "--sample-start", "--sample-length", "--difficulty", "--meter",
+                             "BASIC", "SMANIAC", "--chart", "--strict"}) {
     EXPECT_TRUE(help.contains(option)) << option;
   }
 }
@@ -137,8 +145,8 @@ TEST(Manual, SaysWhatHelpSaysOfTheOffsetAndListsEveryExportOption) {
   // --help: a first beat 0.5 s into the song is -0.5.
   ASSERT_TRUE(HelpText().contains("最初の拍が曲の 0.5 秒後なら -0.5"));
   EXPECT_NE(manual.find("first beat 0.5 seconds into the music is\n.BR \\-0.5"), std::string::npos);
-  for (const char* option : {"title", "artist", "music", "bpm", "offset", "difficulty", "meter",
-                             "replace"}) {
+  for (const char* option : {"title", "artist", "music", "bpm", "offset", "sample\\-start",
+                             "sample\\-length", "difficulty", "meter", "replace"}) {
     EXPECT_NE(manual.find(std::string("\\-\\-") + option), std::string::npos) << option;
   }
 }

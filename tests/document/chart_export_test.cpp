@@ -246,10 +246,12 @@ TEST(ProposedSongSettings, TakeTheChartsNameAndTheLastValuesWithoutAFile) {
 
 TEST(ProposedSongSettings, TakeWhatTheFileHoldsAndTheMeterOfItsChartOfTheDifficulty) {
   FileSongValues file;
-  file.title = "File";
-  file.music = "f.ogg";
-  file.bpm = 175;
-  file.offset = -0.5;
+  file.known.fill(true);
+  file.song.title = "File";
+  file.song.music = "f.ogg";
+  file.song.bpm = 175;
+  file.song.offset = -0.5;
+  file.song.sample_start = 30.5;
   file.meters[Difficulty::kMedium] = 6;
   SongSettings last;
   last.artist = "Me";
@@ -260,9 +262,10 @@ TEST(ProposedSongSettings, TakeWhatTheFileHoldsAndTheMeterOfItsChartOfTheDifficu
   EXPECT_EQ(song.music, "f.ogg");
   EXPECT_EQ(song.bpm, 175);
   EXPECT_EQ(song.offset, -0.5);
+  EXPECT_EQ(song.sample_start, 30.5);
   EXPECT_EQ(song.meter, 6);
-  file.bpm.reset();
-  file.offset.reset();
+  file.known[static_cast<std::size_t>(SongField::kBpm)] = false;  // missing or unreadable
+  file.known[static_cast<std::size_t>(SongField::kOffset)] = false;
   last.difficulty = Difficulty::kEasy;
   song = ProposedSongSettings(file, "/c/x.vlk", last);
   EXPECT_EQ(song.bpm, 120);  // last used

@@ -9,9 +9,11 @@ namespace quillforge {
 // A song field without its check.
 constexpr SongFieldRow kNoCheck{
     .field = SongField::kTitle,
+    .member = FieldMember{.text = &SongSettings::title},
     .tags = {"TITLE", "TITLE", "TITLE"},
     .label = kTitleLabel,
-    .decimals = {kWrittenAsTyped, kWrittenAsTyped, kWrittenAsTyped},
+    .forms = {kTextForm, kTextForm, kTextForm},
+    .when_missing = std::nullopt,
 };
 #endif
 
@@ -19,10 +21,12 @@ constexpr SongFieldRow kNoCheck{
 // A song field whose tag is missing in the last format.
 constexpr SongFieldRow kNoDwiTag{
     .field = SongField::kTitle,
+    .member = FieldMember{.text = &SongSettings::title},
     .tags = {"TITLE", "TITLE"},
     .label = kTitleLabel,
     .check = [](const SongSettings&) { return std::optional<std::string>(); },
-    .decimals = {kWrittenAsTyped, kWrittenAsTyped, kWrittenAsTyped},
+    .forms = {kTextForm, kTextForm, kTextForm},
+    .when_missing = std::nullopt,
 };
 #endif
 
@@ -34,7 +38,7 @@ const FormatRow kShort{
     .extension = "sm",
     .escapes = true,
     .decimals = 6,
-    .difficulty_names = {"Beginner", "Easy", "Medium", "Hard"},
+    .difficulty_names = {"Beginner", "Easy", "Medium", "Hard", "Challenge"},
     .charts = ChartDelimiting::kNotesTag,
     .chart_tags = kTags,
     .chart_opening_tag = "",

@@ -165,15 +165,10 @@ std::string WithNotes(const std::string& file, SimfileFormat format, std::size_t
 // The song as the file has it for the chart: what the export form proposes.
 SongSettings SongOf(const SimfileContents& contents, SimfileFormat format,
                     const SimfileChart& chart) {
-  SongSettings song;
+  // The fixtures give every field a value.
+  SongSettings song =
+      SongValuesOf(contents, format).PlayedWith(OwnTimingOf(contents, chart, format)).song;
   song.difficulty = *DifficultyFromAnyName(chart.difficulty);
-  const FileSongValues file =
-      SongValuesOf(contents, format).PlayedWith(OwnTimingOf(contents, chart, format));
-  song.title = file.title;
-  song.artist = file.artist;
-  song.music = file.music;
-  if (file.bpm) song.bpm = *file.bpm;
-  if (file.offset) song.offset = *file.offset;
   song.meter = ParseWholeNumber(chart.meter).value_or(1);
   return song;
 }

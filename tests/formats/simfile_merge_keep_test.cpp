@@ -70,10 +70,10 @@ TEST(SscMergeKeeps, EveryTagOfTheReplacedBlockButWhatTheEditorWrites) {
 TEST(SscMergeKeeps, TheChartsOwnTimingAsWhatTheFormShowsAndWhatAChangeWrites) {
   const SimfileContents contents = ReadSimfileContents(kSsc, SimfileFormat::kSsc, "song");
   const FileSongValues file = SongValuesOf(contents, SimfileFormat::kSsc);
-  EXPECT_EQ(file.bpm, 150);
-  EXPECT_EQ(file.PlayedBy(Difficulty::kEasy).bpm, 150);
-  EXPECT_EQ(file.PlayedBy(Difficulty::kHard).bpm, 120);
-  EXPECT_EQ(file.PlayedBy(Difficulty::kHard).offset, -0.5);
+  EXPECT_EQ(file.Number(SongField::kBpm), 150);
+  EXPECT_EQ(file.PlayedBy(Difficulty::kEasy).Number(SongField::kBpm), 150);
+  EXPECT_EQ(file.PlayedBy(Difficulty::kHard).Number(SongField::kBpm), 120);
+  EXPECT_EQ(file.PlayedBy(Difficulty::kHard).Number(SongField::kOffset), -0.5);
 
   // The same values as the Hard chart plays: no song tag changes.
   const std::string same = Merge(kSsc, SimfileFormat::kSsc, SscHard());

@@ -281,12 +281,12 @@ TEST(Merge, ReadsBackAsExportedAndGivesTheSameBytesTheSecondTime) {
       const std::string once = Merge(*c.file, c.format, song);
       EXPECT_EQ(Merge(once, c.format, song), once);
       const FileSongValues read = SongValuesOf(ReadSimfileContents(once, c.format, "s"), c.format);
-      EXPECT_EQ(read.title, song.title);
-      EXPECT_EQ(read.artist, song.artist);
-      EXPECT_EQ(read.music, song.music);
-      ASSERT_TRUE(read.bpm && read.offset);
-      EXPECT_NEAR(*read.bpm, song.bpm, 1e-9);
-      EXPECT_NEAR(*read.offset, song.offset, 1e-9);
+      EXPECT_EQ(read.song.title, song.title);
+      EXPECT_EQ(read.song.artist, song.artist);
+      EXPECT_EQ(read.song.music, song.music);
+      ASSERT_TRUE(read.Number(SongField::kBpm) && read.Number(SongField::kOffset));
+      EXPECT_NEAR(read.song.bpm, song.bpm, 1e-9);
+      EXPECT_NEAR(read.song.offset, song.offset, 1e-9);
       EXPECT_EQ(read.meters.at(song.difficulty), song.meter);
     }
   }
@@ -304,8 +304,8 @@ TEST(Merge, WritesIntoALastTagWithoutSemicolonWhateverBlanksEndTheFile) {
     const std::string once = Merge(file, SimfileFormat::kSm, song);
     const FileSongValues read =
         SongValuesOf(ReadSimfileContents(once, SimfileFormat::kSm, "s"), SimfileFormat::kSm);
-    ASSERT_TRUE(read.bpm);
-    EXPECT_NEAR(*read.bpm, song.bpm, 1e-9);
+    ASSERT_TRUE(read.Number(SongField::kBpm));
+    EXPECT_NEAR(read.song.bpm, song.bpm, 1e-9);
     EXPECT_EQ(Merge(once, SimfileFormat::kSm, song), once);
   }
 }

@@ -146,11 +146,20 @@ TEST(FormatOfFileName, FollowsTheExtensionInAnyCase) {
   EXPECT_EQ(FormatOfFileName("sm"), std::nullopt);
 }
 
-TEST(SongChanges, CheckOnlyTheTextsAnExportWrites) {
+// A file that gives every field, with these values.
+FileSongValues FileGiving(const SongSettings& song) {
   FileSongValues file;
-  file.title = "We are #1";  // read from the file; written again only if changed
-  file.bpm = 120;
-  file.offset = 0;
+  file.song = song;
+  file.known.fill(true);
+  return file;
+}
+
+TEST(SongChanges, CheckOnlyTheTextsAnExportWrites) {
+  SongSettings in_file;
+  in_file.title = "We are #1";  // read from the file; written again only if changed
+  in_file.bpm = 120;
+  in_file.offset = 0;
+  const FileSongValues file = FileGiving(in_file);
   SongSettings song;
   song.title = "We are #1";
   EXPECT_EQ(SongSettingsFault(&file, SimfileFormat::kSm, song), std::nullopt);
@@ -160,7 +169,7 @@ TEST(SongChanges, CheckOnlyTheTextsAnExportWrites) {
   song.title = "We are #2";
   EXPECT_EQ(SongSettingsFault(&file, SimfileFormat::kSm, song),
             "ﾀｲﾄﾙに使えない文字「#」があります");
-  song.title = file.title;
+  song.title = file.song.title;
   song.artist = "a:b";
   EXPECT_EQ(SongSettingsFault(&file, SimfileFormat::kSm, song),
             "ｱｰﾃｨｽﾄに使えない文字「:」があります");
@@ -171,9 +180,10 @@ TEST(SongChanges, CheckOnlyTheTextsAnExportWrites) {
 }
 
 TEST(SongChanges, CompareNumbersAsTheFormatWritesThem) {
-  FileSongValues file;
-  file.bpm = 150.0000004;
-  file.offset = 0.0104;
+  SongSettings in_file;
+  in_file.bpm = 150.0000004;
+  in_file.offset = 0.0104;
+  FileSongValues file = FileGiving(in_file);
   SongSettings song;
   song.bpm = 150;
   song.offset = 0.0104;
@@ -182,7 +192,7 @@ TEST(SongChanges, CompareNumbersAsTheFormatWritesThem) {
   EXPECT_EQ(ChangedSongFields(&file, SimfileFormat::kDwi, song), std::vector<SongField>{});
   EXPECT_EQ(ChangedSongFields(&file, SimfileFormat::kSm, song),
             std::vector<SongField>{SongField::kOffset});
-  file.bpm.reset();  // missing or unreadable: written
+  file.known[static_cast<std::size_t>(SongField::kBpm)] = false;  // missing or unreadable: written
   EXPECT_EQ(ChangedSongFields(&file, SimfileFormat::kDwi, song),
             std::vector<SongField>{SongField::kBpm});
 }
@@ -218,9 +228,9 @@ TEST(SongSettingsFault, ChecksEachNumberAsTheFormatWritesIt) {
     // What passed reads back from the file as a value that passes again.
     const std::string text = SimfileText(c.format, song, SongMeasuresFromChartLines({}));
     const FileSongValues read = SongValuesOf(ReadSimfileContents(text, c.format, "t"), c.format);
-    ASSERT_TRUE(read.bpm && read.offset);
-    EXPECT_EQ(BpmFault(*read.bpm), std::nullopt) << *read.bpm;
-    EXPECT_EQ(OffsetFault(*read.offset), std::nullopt) << *read.offset;
+    ASSERT_TRUE(read.Number(SongField::kBpm) && read.Number(SongField::kOffset));
+    EXPECT_EQ(BpmFault(read.song.bpm), std::nullopt) << read.song.bpm;
+    EXPECT_EQ(OffsetFault(read.song.offset), std::nullopt) << read.song.offset;
   }
 }
 

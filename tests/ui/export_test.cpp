@@ -98,6 +98,9 @@ TEST_F(ExportTest, WritesTheTypedNameWithTheFiltersExtensionAfterTheFormChecksTh
     form->artist.setText("Me");
     form->bpm.setValue(150.5);
     form->offset.setValue(-0.25);
+    EXPECT_EQ(form->sample_start.text(), "0");
+    EXPECT_EQ(form->sample_length.text(), "12");
+    form->sample_start.setValue(30.5);
     form->difficulty.setCurrentIndex(3);
     form->meter.setValue(9);
     // Clicked once the answer has returned, so that the error box is the next modal window.
@@ -125,6 +128,7 @@ TEST_F(ExportTest, WritesTheTypedNameWithTheFiltersExtensionAfterTheFormChecksTh
   expected.artist = "Me";
   expected.bpm = 150.5;
   expected.offset = -0.25;
+  expected.sample_start = 30.5;
   expected.difficulty = Difficulty::kHard;
   expected.meter = 9;
   EXPECT_EQ(
@@ -151,6 +155,7 @@ TEST_F(ExportTest, WritesTheTypedNameWithTheFiltersExtensionAfterTheFormChecksTh
     EXPECT_EQ(form->title.text(), "Song (Remix)");
     EXPECT_EQ(form->bpm.text(), "150.5");
     EXPECT_EQ(form->offset.text(), "-0.25");
+    EXPECT_EQ(form->sample_start.text(), "30.5");
     EXPECT_EQ(form->difficulty.currentText(), "Hard");
     form->difficulty.setCurrentIndex(0);
     form->meter.setValue(2);
