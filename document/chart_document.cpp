@@ -59,7 +59,15 @@ std::optional<ExportTarget> ExportTargetOf(const std::optional<JournalSimfile>& 
 }
 
 JournalSong JournalSongOf(const SongValues& values) {
-  return {values.music, values.bpm, values.offset};
+  return {values.music, values.bpm, values.offset, values.sample_start, values.sample_length};
+}
+
+// A journal written before the song list's part was kept gives the defaults.
+SongValues SongValuesFrom(const JournalSong& song) {
+  SongValues values{song.music, song.bpm, song.offset};
+  if (song.sample_start) values.sample_start = *song.sample_start;
+  if (song.sample_length) values.sample_length = *song.sample_length;
+  return values;
 }
 
 }  // namespace
@@ -571,7 +579,7 @@ void ChartDocument::Restore(const JournalState& state) {
   file_path_ = state.save_file;
   export_target_ = ExportTargetOf(state.simfile);
   ReadSong();
-  if (state.song) song_.values = {state.song->music, state.song->bpm, state.song->offset};
+  if (state.song) song_.values = SongValuesFrom(*state.song);
   chart_touched_ = true;
   history_.Clear();
   index_.Rebuild(chart_.chart_lines);

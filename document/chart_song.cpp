@@ -58,6 +58,10 @@ ChartSong SongOfSimfile(const std::string& simfile, const ChartInSimfile& which)
   }
   song.values.bpm = file.bpms.front().value;
   song.values.offset = file.offset;
+  // The song list's part as the export reads it; a value no game could use gives the default.
+  const SongSettings tags = SongValuesOf(contents, *format).song;
+  if (!SampleStartFault(tags.sample_start)) song.values.sample_start = tags.sample_start;
+  if (!SampleLengthFault(tags.sample_length)) song.values.sample_length = tags.sample_length;
   song.bpm_changes.assign(file.bpms.begin() + 1, file.bpms.end());
   song.stops = file.stops;
   song.has_unplayed_timing = file.has_unplayed_timing;

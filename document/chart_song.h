@@ -11,6 +11,7 @@
 #include "formats/simfile_format.h"
 #include "formats/simfile_merge.h"
 #include "formats/simfile_song.h"
+#include "formats/song_settings.h"
 #include "model/chart.h"
 
 namespace quillforge {
@@ -20,6 +21,9 @@ struct SongValues {
   std::string music;  // the music file's full path; empty for none
   double bpm = 120;
   double offset = 0;  // seconds, as .sm's #OFFSET
+  // The part of the music a game's song list plays, in seconds.
+  double sample_start = kDefaultSampleStart;
+  double sample_length = kDefaultSampleLength;
   bool operator==(const SongValues&) const = default;
 };
 

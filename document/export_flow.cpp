@@ -56,6 +56,8 @@ std::optional<std::string> RunExport(ChartDocument& document, ExportQuestions& q
   if (!song.music.empty()) base.music = MusicText(song.music, folder);
   base.bpm = song.bpm;
   base.offset = song.offset;
+  base.sample_start = song.sample_start;
+  base.sample_length = song.sample_length;
   SongSettings proposed = ProposedSongSettings(file, document.file_path(), base);
   if (song != chart_song.simfile_values &&
       SimfileBeside(document.file_path()) ==
@@ -63,6 +65,8 @@ std::optional<std::string> RunExport(ChartDocument& document, ExportQuestions& q
     proposed.music = base.music;
     proposed.bpm = base.bpm;
     proposed.offset = base.offset;
+    proposed.sample_start = base.sample_start;
+    proposed.sample_length = base.sample_length;
   }
   const std::optional<SongSettings> settings =
       questions.AskSettings(format, proposed, std::move(file));

@@ -66,10 +66,15 @@ void PutDouble(std::string& out, double value) {
   PutU32(out, static_cast<std::uint32_t>(bits >> 32));
 }
 
+// The song list's part goes last and only as a pair, so that a record without it still reads.
 void PutSong(std::string& out, const JournalSong& song) {
   PutString(out, song.music);
   PutDouble(out, song.bpm);
   PutDouble(out, song.offset);
+  if (song.sample_start && song.sample_length) {
+    PutDouble(out, *song.sample_start);
+    PutDouble(out, *song.sample_length);
+  }
 }
 
 void PutLines(std::string& out, const ChartLines& lines) {
@@ -137,13 +142,21 @@ class BodyReader {
     const std::uint64_t high = U32();
     return std::bit_cast<double>(low | (high << 32));
   }
-  // Only a song some play could have: a finite BPM above zero and a finite offset.
+  // Only a song some play could have: a finite BPM above zero, a finite offset, and a part of
+  // the music from 0 or later that lasts. It ends its record.
   JournalSong Song() {
     JournalSong song;
     song.music = String();
     song.bpm = Double();
     song.offset = Double();
     if (good_ && (!std::isfinite(song.bpm) || song.bpm <= 0 || !std::isfinite(song.offset))) {
+      good_ = false;
+    }
+    if (!good_ || AtEnd()) return song;
+    song.sample_start = Double();
+    song.sample_length = Double();
+    if (good_ && (!std::isfinite(*song.sample_start) || *song.sample_start < 0 ||
+                  !std::isfinite(*song.sample_length) || *song.sample_length <= 0)) {
       good_ = false;
     }
     return song;

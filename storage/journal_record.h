@@ -17,8 +17,8 @@ namespace quillforge {
 
 // The format this editor writes. A journal of a higher version is refused, never guessed at;
 // every lower one is read (version 1 has no change records, version 2 no simfile, version 3 no
-// song).
-inline constexpr std::uint32_t kJournalVersion = 4;
+// song, version 4 no song list's part of the music).
+inline constexpr std::uint32_t kJournalVersion = 5;
 
 // A journal cannot be read (not a journal, or a newer format) or written. The message is for the
 // user and names the file.
@@ -46,11 +46,15 @@ struct JournalSimfile {
 };
 
 // The song values the chart played with when they were set in the editor (the song form, or an
-// undo or redo of it): the music file's full path, the BPM and the offset, to every bit.
+// undo or redo of it): the music file's full path, the BPM, the offset and the song list's part
+// of the music (its start and length in seconds; nothing in a journal written before it was
+// kept), to every bit.
 struct JournalSong {
   std::string music;
   double bpm = 0;
   double offset = 0;
+  std::optional<double> sample_start;
+  std::optional<double> sample_length;
 
   bool operator==(const JournalSong&) const = default;
 };

@@ -18,7 +18,7 @@ namespace {
 
 inline const QString kFormTitle = QStringLiteral("曲の設定");
 inline const QString kChooseMusic = QStringLiteral("参照...");
-inline const QString kOffsetUnit = QStringLiteral(" (秒)");
+inline const QString kSecondsUnit = QStringLiteral(" (秒)");
 inline const QString kTimingLabel = QStringLiteral("BPM の変化と停止");
 inline const QString kNoTimingChanges = QStringLiteral("なし");
 inline const QString kCancel = QStringLiteral("ｷｬﾝｾﾙ");
@@ -64,12 +64,16 @@ SongForm::SongForm(QWidget* parent, const ChartSong& song, std::string chart_fol
     : QDialog(parent),
       bpm(kSmallestBpm, kLargestBpm, kDecimals, this),
       offset(-kOffsetLimit, kOffsetLimit, kDecimals, this),
+      sample_start(0, kOffsetLimit, kDecimals, this),
+      sample_length(0, kOffsetLimit, kDecimals, this),
       chart_folder_(std::move(chart_folder)) {
   setWindowTitle(kFormTitle);
   music.setObjectName("music");
   choose_music.setObjectName("chooseMusic");
   bpm.setObjectName("bpm");
   offset.setObjectName("offset");
+  sample_start.setObjectName("sample_start");
+  sample_length.setObjectName("sample_length");
   timing.setObjectName("timing");
 
   // Named as the chart's simfile names it: from the chart's folder where it lies inside.
@@ -80,6 +84,8 @@ SongForm::SongForm(QWidget* parent, const ChartSong& song, std::string chart_fol
   choose_music.setText(kChooseMusic);
   bpm.setValue(song.values.bpm);
   offset.setValue(song.values.offset);
+  sample_start.setValue(song.values.sample_start);
+  sample_length.setValue(song.values.sample_length);
   timing.setText(TimingText(song));
   timing.setTextInteractionFlags(Qt::TextSelectableByMouse);
   music_dialog.title = kMusicDialogTitle;
@@ -100,7 +106,9 @@ SongForm::SongForm(QWidget* parent, const ChartSong& song, std::string chart_fol
   auto* layout = new QFormLayout(this);
   layout->addRow(Label(kMusicLabel), music_row);
   layout->addRow(Label(kBpmLabel), &bpm);
-  layout->addRow(Label(kOffsetLabel) + kOffsetUnit, &offset);
+  layout->addRow(Label(kOffsetLabel) + kSecondsUnit, &offset);
+  layout->addRow(Label(kSampleStartLabel) + kSecondsUnit, &sample_start);
+  layout->addRow(Label(kSampleLengthLabel) + kSecondsUnit, &sample_length);
   layout->addRow(kTimingLabel, &timing);
   layout->addRow(buttons);
 }
@@ -118,6 +126,8 @@ SongValues SongForm::values() const {
   }
   values.bpm = bpm.value();
   values.offset = offset.value();
+  values.sample_start = sample_start.value();
+  values.sample_length = sample_length.value();
   return values;
 }
 
@@ -129,6 +139,8 @@ void SongForm::done(int result) {
                                                      : MusicText(song.music, chart_folder_));
     if (!fault) fault = BpmFault(song.bpm);
     if (!fault) fault = OffsetFault(song.offset);
+    if (!fault) fault = SampleStartFault(song.sample_start);
+    if (!fault) fault = SampleLengthFault(song.sample_length);
     if (fault) {
       platform::ShowErrorBox(this, *fault);
       return;

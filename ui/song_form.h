@@ -1,5 +1,6 @@
 // Ctrl+M: the song's form. The music file (typed, or chosen in a dialog that lists audio files),
-// the BPM and the offset are edited; the simfile's BPM changes and stops are shown, not edited.
+// the BPM, the offset and the song list's part of the music are edited; the simfile's BPM changes
+// and stops are shown, not edited.
 #pragma once
 
 #include <QDialog>
@@ -27,11 +28,14 @@ class SongForm : public QDialog {
   // otherwise the error box names what is wrong and the form stays as it is.
   void done(int result) override;
 
-  // By their object names for tests: "music", "chooseMusic", "bpm", "offset", "timing".
+  // By their object names for tests: "music", "chooseMusic", "bpm", "offset", "sample_start",
+  // "sample_length", "timing".
   QLineEdit music{this};
   QPushButton choose_music{this};
   platform::DecimalSpinBox bpm;
   platform::DecimalSpinBox offset;
+  platform::DecimalSpinBox sample_start;
+  platform::DecimalSpinBox sample_length;
   QLabel timing{this};
   platform::OpenDialog music_dialog;
 

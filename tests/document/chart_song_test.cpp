@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <iomanip>
 #include <limits>
@@ -90,6 +91,16 @@ INSTANTIATE_TEST_SUITE_P(
                {{"song.ssc", "#BPMS:0=150,15=75,-615=75,-6=8;"}},
                {"", 150, 0},
                {{15, 75}},
+               {}},
+        Beside{"TheSongListsPartInSecondsAndDwisMilliseconds",
+               {{"song.dwi", "#BPM:180;#SAMPLESTART:30500;#SAMPLELENGTH:9250;#SINGLE:BASIC:3:0000;"}},
+               {"", 180, 0, 30.5, 9.25},
+               {},
+               {}},
+        Beside{"ASongListsPartNoGameCouldPlayGivesTheDefaults",
+               {{"song.sm", "#BPMS:0=90;#SAMPLESTART:-4;#SAMPLELENGTH:x;"}},
+               {"", 90, 0},
+               {},
                {}},
         Beside{"ADwiChangeBeforeBeatZeroGivesWayToItsBpm",
                {{"song.dwi", "#BPM:180;#CHANGEBPM:-16=90,32=120;#SINGLE:BASIC:3:0000;"}},
@@ -273,11 +284,15 @@ TEST(SettingsSongStore, GivesBackTheBpmAndTheOffsetToTheirLastDigit) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string chart = std::string("/songs/") + c.name + ".vlk";
-    SettingsSongStore().Keep(chart, {"/songs/m.ogg", c.bpm, c.offset});
+    // The song list's part, kept the same way, from the offset's digits.
+    const double start = std::abs(c.offset);
+    SettingsSongStore().Keep(chart, {"/songs/m.ogg", c.bpm, c.offset, start, start / 3 + 0.5});
     const std::optional<SongValues> found = SettingsSongStore().Find(chart);
     ASSERT_TRUE(found.has_value());
     EXPECT_EQ(AllDigits(found->bpm), AllDigits(c.bpm));
     EXPECT_EQ(AllDigits(found->offset), AllDigits(c.offset));
+    EXPECT_EQ(AllDigits(found->sample_start), AllDigits(start));
+    EXPECT_EQ(AllDigits(found->sample_length), AllDigits(start / 3 + 0.5));
     EXPECT_EQ(found->music, "/songs/m.ogg");
     SettingsSongStore().Forget(chart);
   }

@@ -60,7 +60,8 @@ JournalState WithSimfile(JournalState state) {
   return state;
 }
 
-const JournalSong kSong{"/songs/曲.ogg", 174.123456789012, -0.012345678901234};
+const JournalSong kSong{"/songs/曲.ogg", 174.123456789012, -0.012345678901234, 30.000000000000004,
+                        12.5};
 
 JournalState WithSong(JournalState state, JournalSong song = kSong) {
   state.song = std::move(song);
@@ -173,9 +174,10 @@ TEST(JournalRecordTest, EveryKindOfChangeReplaysToTheStateItLeft) {
          AppendOpenRecord(out, "/charts/c.vlk", kOpened);
        },
        State(kOpened.chart_lines, kOpened.measure, "/charts/c.vlk", false)},
-      {"the song set in the editor, to every bit; the last one counts",
+      {"the song set in the editor, to every bit; the last one counts; one without the song "
+       "list's part, as older journals hold it, reads too",
        [](std::string& out) {
-         AppendSongRecord(out, {"", 120, 0});
+         AppendSongRecord(out, {"", 120, 0, {}, {}});
          AppendMeasureRecord(out, kArrows);
          AppendSongRecord(out, kSong);
        },
@@ -191,10 +193,10 @@ TEST(JournalRecordTest, EveryKindOfChangeReplaysToTheStateItLeft) {
        [](std::string& out) {
          AppendSongRecord(out, kSong);
          AppendOpenRecord(out, "/charts/c.txt", kOpened);
-         AppendSongRecord(out, {"", 99, 1});
+         AppendSongRecord(out, {"", 99, 1, {}, {}});
          AppendNewRecord(out);
        },
-       WithSong(State({}, Measure(1, 1), "/charts/c.txt", false), {"", 99, 1})},
+       WithSong(State({}, Measure(1, 1), "/charts/c.txt", false), {"", 99, 1, {}, {}})},
       {"an open forgets the simfile; a snapshot without one too",
        [](std::string& out) {
          AppendSimfileRecord(out, kSimfile);
@@ -373,9 +375,13 @@ TEST(JournalRecordTest, ARecordThatMeansNothingIsDamage) {
        }},
       {"a simfile without a path",
        [](std::string& out) { AppendSimfileRecord(out, JournalSimfile{}); }},
-      {"a song with no BPM", [](std::string& out) { AppendSongRecord(out, {"", 0, 0}); }},
+      {"a song with no BPM", [](std::string& out) { AppendSongRecord(out, {"", 0, 0, {}, {}}); }},
       {"a song whose offset is no number",
-       [](std::string& out) { AppendSongRecord(out, {"", 120, std::nan("")}); }},
+       [](std::string& out) { AppendSongRecord(out, {"", 120, std::nan(""), {}, {}}); }},
+      {"a song list's part that starts before the music",
+       [](std::string& out) { AppendSongRecord(out, {"", 120, 0, -0.5, 12}); }},
+      {"a song list's part that lasts nothing",
+       [](std::string& out) { AppendSongRecord(out, {"", 120, 0, 0, 0}); }},
       {"three arrows beyond a hex digit",
        [](std::string& out) {
          AppendMeasureRecord(out, Measure(1, 1, {{2, 16}}));

@@ -83,12 +83,23 @@ TEST_F(SongTest, CtrlMEditsTheSongWhichTheSettingsKeepUntilTheExportWritesIt) {
     EXPECT_EQ(form->music.text(), "a:b.ogg");  // still as typed
     form->music.setText("audio/other.ogg");
     form->bpm.setValue(128);
+    EXPECT_EQ(form->sample_start.text(), "0");
+    EXPECT_EQ(form->sample_length.text(), "12");
+    form->sample_length.setValue(0);
+    QMetaObject::invokeMethod(form, [form] { ClickButton(form, "OK"); }, Qt::QueuedConnection);
+  });
+  modals.Then(testing::AnswerError("試聴の長さは 0 秒より長く 3600 秒まででなければなりません."));
+  modals.Then([&](QWidget* modal) {
+    auto* form = dynamic_cast<SongForm*>(modal);
+    ASSERT_NE(form, nullptr);
+    form->sample_start.setValue(45.5);
+    form->sample_length.setValue(15);
     ClickButton(form, "OK");
   });
   Tap(Qt::Key_M, Qt::ControlModifier);
-  ASSERT_EQ(modals.opened(), 3);
+  ASSERT_EQ(modals.opened(), 5);
 
-  const SongValues set{folder.PathOf("audio/other.ogg"), 128, -0.1};
+  const SongValues set{folder.PathOf("audio/other.ogg"), 128, -0.1, 45.5, 15};
   EXPECT_EQ(window->document().song().values, set);
   EXPECT_EQ(SettingsSongStore().Find(chart_path), set);  // what a restart finds
 
@@ -106,14 +117,18 @@ TEST_F(SongTest, CtrlMEditsTheSongWhichTheSettingsKeepUntilTheExportWritesIt) {
     EXPECT_EQ(form->music.text(), "audio/other.ogg");
     EXPECT_EQ(form->bpm.text(), "128");
     EXPECT_EQ(form->offset.text(), "-0.1");
+    EXPECT_EQ(form->sample_start.text(), "45.5");
+    EXPECT_EQ(form->sample_length.text(), "15");
     ClickButton(form, "OK");
   });
   Tap(Qt::Key_E, Qt::ControlModifier);
-  ASSERT_EQ(modals.opened(), 5);
+  ASSERT_EQ(modals.opened(), 7);
   EXPECT_EQ(SettingsSongStore().Find(chart_path), std::nullopt);
   EXPECT_EQ(window->document().song().values, set);
-  EXPECT_NE(TempFolder::Read(folder.PathOf("song.sm")).find("#MUSIC:audio/other.ogg;"),
-            std::string::npos);
+  const std::string written = TempFolder::Read(folder.PathOf("song.sm"));
+  EXPECT_NE(written.find("#MUSIC:audio/other.ogg;"), std::string::npos);
+  EXPECT_NE(written.find("#SAMPLESTART:45.500000;"), std::string::npos) << written;
+  EXPECT_NE(written.find("#SAMPLELENGTH:15.000000;"), std::string::npos) << written;
 }
 
 // The song is the chart file's: undoing an open brings back the song of the file it brings back,
