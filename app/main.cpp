@@ -6,6 +6,7 @@
 #include "cli/export_command.h"
 #include "cli/import_command.h"
 #include "cli/preview_command.h"
+#include "keys/keys_file.h"
 #include "platform/application.h"
 #include "storage/journal_files.h"
 #include "ui/quillforge_main.h"
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
   quillforge::frm_main = &form;
   form.RecoverUnsavedWork(quillforge::DefaultJournalFolder());
   form.show();
+  form.LoadKeys(quillforge::DefaultKeysFilePath());
   if (!command.file.empty()) form.OpenStartFile(command.file, command.pick);
   return QApplication::exec();
 }

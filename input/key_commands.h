@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "input/action.h"
+#include "keys/action.h"
 #include "model/chart_edit.h"
 #include "model/measure_buffer.h"
 

@@ -1,7 +1,7 @@
 // The key bindings from Qt's key code on: the action of every key of the default layout with
 // every mix of Ctrl, Shift and Alt, whether it stops a play first, and the rule that picks a
 // key's row in any layout.
-#include "input/key_bindings.h"
+#include "keys/key_bindings.h"
 
 #include <gtest/gtest.h>
 

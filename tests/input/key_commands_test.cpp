@@ -10,8 +10,8 @@
 #include <ostream>
 #include <variant>
 
-#include "input/action.h"
 #include "input/key.h"
+#include "keys/action.h"
 #include "tests/support/press_key.h"
 
 namespace quillforge {

@@ -1,5 +1,5 @@
 // The table of actions: each one's name and whether it stops a play.
-#include "input/action.h"
+#include "keys/action.h"
 
 #include <algorithm>
 #include <array>
