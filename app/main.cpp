@@ -5,6 +5,7 @@
 #include "cli/command_line.h"
 #include "cli/export_command.h"
 #include "cli/import_command.h"
+#include "cli/keys_command.h"
 #include "cli/preview_command.h"
 #include "keys/keys_file.h"
 #include "platform/application.h"
@@ -37,6 +38,8 @@ int main(int argc, char** argv) {
       return quillforge::RunImportCommand(command.import_arguments, stderr);
     case CommandLine::Action::kPreview:
       return quillforge::RunPreviewCommand(command.preview_arguments, stderr);
+    case CommandLine::Action::kKeys:
+      return quillforge::RunKeysCommand(quillforge::DefaultKeysFilePath(), stdout, stderr);
     case CommandLine::Action::kEdit:
       break;
   }
