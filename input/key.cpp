@@ -137,6 +137,11 @@ Key KeyOfEvent(std::uint32_t native_scan_code, int qt_key, bool keypad) {
   return KeyOfLinuxCode(native_scan_code - kXkbKeycodeOffset);
 }
 
+std::uint32_t ScanCodeOf(Key key) {
+  if (key == Key::kOther) return 0;
+  return LinuxCodeOf(key) + kXkbKeycodeOffset;
+}
+
 Key KeyFromQt(int qt_key, bool keypad) {
   // Qt names the two Enter keys apart, whichever flag the platform gives them.
   if (qt_key == Qt::Key_Return) return Key::kEnter;

@@ -13,6 +13,9 @@ namespace quillforge {
 // to KeyFromQt.
 Key KeyOfEvent(std::uint32_t native_scan_code, int qt_key, bool keypad);
 
+// The scan code the window system gives the key's events (X11 and Wayland); 0 for Key::kOther.
+std::uint32_t ScanCodeOf(Key key);
+
 // Maps a Qt key code (Qt::Key) and whether Qt marked the event with Qt::KeypadModifier onto
 // the keys, as a US keyboard places them. With NumLock off the keypad reports cursor keys
 // (keypad 8 as Up, 0 as Insert, 5 as Clear, ...); they map back to their keypad position.

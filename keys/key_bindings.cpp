@@ -65,6 +65,7 @@ constexpr KeyBinding kKeypadLayout[] = {
     {Key::kLetterO, kCtrl, Action::kOpen},
     {Key::kLetterE, kCtrl, Action::kExport},
     {Key::kLetterM, kCtrl, Action::kSongForm},
+    {Key::kLetterK, kCtrl, Action::kKeyForm},
 };
 
 // The keypad printed on a laptop's letter keys, in the keypad's places; Shift does what Ctrl does

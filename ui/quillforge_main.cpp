@@ -19,6 +19,7 @@
 #include "platform/application.h"
 #include "platform/message_dialog.h"
 #include "platform/notice.h"
+#include "ui/key_form.h"
 #include "ui/song_form.h"
 #include "ui/window_definition.h"
 #include "ui/window_texts.h"
@@ -139,6 +140,9 @@ void Tfrm_main::FormKeyUp(const QKeyEvent& event) {
       case Action::kSongForm:
         EditSong();
         break;
+      case Action::kKeyForm:
+        EditKeys();
+        break;
       default:
         Change(
             [&] {
@@ -179,6 +183,14 @@ void Tfrm_main::EditSong() {
           : QFileInfo(QFile::decodeName(chart.c_str())).absolutePath().toLocal8Bit().toStdString());
   if (form.exec() != QDialog::Accepted) return;
   Change([&] { document_.SetSongValues(form.values()); }, Redraw::kNone);
+}
+
+void Tfrm_main::EditKeys() {
+  const std::string path = keys_file_.empty() ? DefaultKeysFilePath() : keys_file_;
+  KeyForm form(this, key_settings_,
+               [&path](const KeySettings& settings) { SaveKeysFile(path, settings); });
+  if (form.exec() != QDialog::Accepted) return;
+  SetKeySettings(form.settings());
 }
 
 int Tfrm_main::ShownCursorRow() const {

@@ -60,7 +60,7 @@ TEST(KeysCommand, PrintsEveryActionsKeysOfTheKeypadLayoutWithoutAFile) {
   const ProgramRun run = RunKeys(folder.path().string());
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.errors, "");
-  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 40);
+  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 41);
   EXPECT_TRUE(run.out.starts_with("step-left=Numpad4\nstep-down=Numpad2\n"));
   for (const char* line :
        {"step-left-next-row=Ctrl+Numpad4", "next-eighth-row=Numpad0, Space, ArrowDown",

@@ -57,6 +57,7 @@ constexpr NamedAction kNames[] = {
     {Action::kOpen, "open"},
     {Action::kExport, "export"},
     {Action::kSongForm, "song-form"},
+    {Action::kKeyForm, "key-form"},
 };
 
 TEST(ActionNames, EveryActionHasItsNameAndEveryNameFindsItsAction) {

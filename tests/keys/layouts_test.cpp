@@ -112,6 +112,8 @@ const ChordRow kChordRows[] = {
     {"KeyM", kNothing, kNextEighthRow},
     {"Shift+KeyM", kNothing, kNextRow},
     {"Ctrl+KeyM", kSongForm, kSongForm},
+    {"Ctrl+KeyK", kKeyForm, kKeyForm},
+    {"Ctrl+Shift+KeyK", kKeyForm, kKeyForm},
     {"Digit1", kNothing, kNothing},
     {"KeyA", kNothing, kNothing},
 };
