@@ -146,8 +146,9 @@ void Tfrm_main::FormKeyUp(const QKeyEvent& event) {
       default:
         Change(
             [&] {
-              document_.Perform(CommandForAction(document_.shown_measure(),
-                                                 document_.chart().measure.measure_no, *action));
+              document_.Perform(
+                  CommandForAction(document_.shown_measure(), document_.chart().measure.measure_no,
+                                   *action));
             },
             Redraw::kNone);
         break;

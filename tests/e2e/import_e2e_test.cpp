@@ -27,7 +27,8 @@ const std::string kEasyChart =
     "#NOTES:\r\n     dance-single:\r\n     Alice:\r\n     Easy:\r\n     2:\r\n     :\r\n"
     "1000\r\n0000\r\n0000\r\n0000\r\n;";
 const std::string kTwoCharts =
-    "#TITLE:Two;\r\n#OFFSET:0.000000;\r\n#BPMS:0.000000=150.000000;\r\n\r\n" + kEasyChart +
+    "#TITLE:Two;\r\n#OFFSET:0.000000;\r\n#BPMS:0.000000=150.000000;\r\n\r\n" +
+    kEasyChart +
     "\r\n\r\n#NOTES:\r\n     dance-single:\r\n     Bob:\r\n     Hard:\r\n     8:\r\n     :\r\n"
     "2000\r\n0M00\r\n3000\r\n0000\r\n,\r\n0000\r\n0100\r\n0000\r\n0000\r\n;\r\n";
 
@@ -84,8 +85,8 @@ TEST_F(ImportE2eTest, CtrlOOnATwoChartFileListsReportsShowsAndExportsBack) {
   // Again, with nothing changed: the file is written again, and not a byte of it changes.
   const auto before = std::filesystem::last_write_time(PathOf("two.sm"));
   ASSERT_NO_FATAL_FAILURE(ExportAsProposed());
-  for (int tries = 0; tries < 300 && std::filesystem::last_write_time(PathOf("two.sm")) == before;
-       ++tries) {
+  for (int tries = 0;
+       tries < 300 && std::filesystem::last_write_time(PathOf("two.sm")) == before; ++tries) {
     usleep(10'000);
   }
   EXPECT_NE(std::filesystem::last_write_time(PathOf("two.sm")), before) << "not written again";

@@ -56,12 +56,10 @@ class SoundEditorTest : public EditorTest {
     std::ofstream(PathOf("song.vlk"), std::ios::binary) << "#001:1000\r\n#002:4400\r\n";
     std::ofstream(PathOf("song.sm"), std::ios::binary) << "#BPMS:0=240;\r\n";
     editor_.reset();
-    editor_ = std::make_unique<EditorWindow>(*display_, folder_.string(),
-                                             EditorStart{state_home_.string(),
-                                                         config_home_.string(),
-                                                         StartAnswer::kNoQuestion,
-                                                         1,
-                                                         {PathOf("song.vlk")}});
+    editor_ = std::make_unique<EditorWindow>(
+        *display_, folder_.string(),
+        EditorStart{state_home_.string(), config_home_.string(), StartAnswer::kNoQuestion, 1,
+                    {PathOf("song.vlk")}});
   }
 
   static void Wait(int milliseconds) { usleep(static_cast<useconds_t>(milliseconds) * 1000); }
@@ -124,8 +122,8 @@ TEST_F(SoundEditorTest, ALoopIsFollowedByTheCursorAndKeypadMinusSilencesItWithin
     EXPECT_EQ(onsets[i] - onsets[i - 1], kBeatFrames) << "click " << i;
   }
   EXPECT_TRUE(AllSilent(heard, stopped_at + kOneBufferFrames));
-  EXPECT_TRUE(
-      editor_->WaitForPixel(layout::CursorLine(5).left + 1, layout::CursorLine(5).top, kCursorRed));
+  EXPECT_TRUE(editor_->WaitForPixel(layout::CursorLine(5).left + 1, layout::CursorLine(5).top,
+                                    kCursorRed));
   EXPECT_EQ(CursorRows(), std::set<int>{5});
 }
 
