@@ -3,7 +3,6 @@
 #include "keys/keys_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -140,16 +139,23 @@ TEST(KeysFile, SaveMakesTheFolderAndKeepsTheOldFileAsBak) {
   EXPECT_EQ(LoadKeysFile(path).settings, settings);
 }
 
-TEST(KeysFile, AFailedSaveLeavesTheOldFile) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder";
+// Failures that hold for root too: the backup cannot be made, the folder cannot be made.
+TEST(KeysFile, AFailedSaveNamesTheFileAndLeavesTheOldOne) {
   const TempFolder folder;
   const std::string path = folder.PathOf("keys.ini");
   TempFolder::Write(path, "layout=laptop\n");
-  // No keys.ini.bak can be made: the file is not written either.
-  chmod(folder.path().c_str(), 0555);
-  EXPECT_THROW(SaveKeysFile(path, KeySettings{}), OutputFileError);
-  chmod(folder.path().c_str(), 0755);
+  std::filesystem::create_directory(path + ".bak");
+  try {
+    SaveKeysFile(path, KeySettings{});
+    ADD_FAILURE() << "saved without its backup";
+  } catch (const OutputFileError& error) {
+    EXPECT_NE(std::string(error.what()).find(path + ".bak"), std::string::npos) << error.what();
+  }
   EXPECT_EQ(TempFolder::Read(path), "layout=laptop\n");
+
+  TempFolder::Write(folder.PathOf("file"), "");
+  const std::string below_a_file = folder.PathOf("file/quillforge/keys.ini");
+  EXPECT_THROW(SaveKeysFile(below_a_file, KeySettings{}), OutputFileError);
 }
 
 }  // namespace
