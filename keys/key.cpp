@@ -5,6 +5,8 @@
 #include <array>
 #include <cstddef>
 
+#include "model/plain_text.h"
+
 namespace quillforge {
 namespace {
 
@@ -127,21 +129,6 @@ constexpr std::array<Key, kKeyCount> kAllKeys = [] {
   return keys;
 }();
 
-char Lower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                            [](char x, char y) { return Lower(x) == Lower(y); });
-}
-
-std::string_view Trimmed(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
-
 }  // namespace
 
 std::span<const Key> AllKeys() {
@@ -155,7 +142,7 @@ std::string_view KeyName(Key key) {
 
 std::optional<Key> KeyNamed(std::string_view name) {
   const auto* row = std::find_if(std::begin(kKeyRows), std::end(kKeyRows), [name](const KeyRow& r) {
-    return SameIgnoringCase(r.name, name);
+    return EqualsIgnoringAsciiCase(r.name, name);
   });
   if (row == std::end(kKeyRows)) return std::nullopt;
   return row->key;
@@ -186,16 +173,16 @@ std::optional<KeyChord> ChordNamed(std::string_view text) {
   for (;;) {
     const std::size_t plus = text.find('+');
     if (plus == std::string_view::npos) break;
-    const std::string_view modifier = Trimmed(text.substr(0, plus));
+    const std::string_view modifier = TrimSpacesAndTabs(text.substr(0, plus));
     bool* flag = nullptr;
-    if (SameIgnoringCase(modifier, "ctrl")) flag = &chord.modifiers.ctrl;
-    if (SameIgnoringCase(modifier, "shift")) flag = &chord.modifiers.shift;
-    if (SameIgnoringCase(modifier, "alt")) flag = &chord.modifiers.alt;
+    if (EqualsIgnoringAsciiCase(modifier, "ctrl")) flag = &chord.modifiers.ctrl;
+    if (EqualsIgnoringAsciiCase(modifier, "shift")) flag = &chord.modifiers.shift;
+    if (EqualsIgnoringAsciiCase(modifier, "alt")) flag = &chord.modifiers.alt;
     if (flag == nullptr || *flag) return std::nullopt;
     *flag = true;
     text.remove_prefix(plus + 1);
   }
-  const std::optional<Key> key = KeyNamed(Trimmed(text));
+  const std::optional<Key> key = KeyNamed(TrimSpacesAndTabs(text));
   if (!key) return std::nullopt;
   chord.key = *key;
   return chord;

@@ -10,6 +10,7 @@
 #include <variant>
 
 #include "keys/keys_ini.h"
+#include "model/plain_text.h"
 #include "storage/atomic_file_writer.h"
 #include "storage/file_paths.h"
 #include "storage/system_error_text.h"
@@ -32,10 +33,13 @@ std::string ConfigHome() {
   return std::string(home) + "/.config";
 }
 
+// One line of the message for each line that does not apply, as every reader names a line.
 std::string ProblemsMessage(const std::string& path, const std::vector<KeysIniProblem>& problems) {
-  std::string message = "ｷｰ設定ﾌｧｲﾙ " + AbsolutePath(path) + " の次の行は使いません:";
+  const std::string named = AbsolutePath(path);
+  std::string message;
   for (std::size_t i = 0; i < problems.size() && i < kListedProblems; ++i) {
-    message += "\n" + std::to_string(problems[i].line) + " 行目: " + problems[i].what;
+    if (i > 0) message += "\n";
+    message += FileLineMessage(named, static_cast<std::size_t>(problems[i].line), problems[i].what);
   }
   if (problems.size() > kListedProblems) {
     message += "\nほか " + std::to_string(problems.size() - kListedProblems) + " 行";

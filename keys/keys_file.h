@@ -19,8 +19,8 @@ std::string DefaultKeysFilePath();
 
 struct LoadedKeys {
   KeySettings settings;
-  // For the user, when the file could not be read or has lines that do not apply: it names the
-  // file and each such line (the first few of them) with what is wrong.
+  // For the user, when the file could not be read or has lines that do not apply: one line for
+  // each such line (the first ten of them), naming the file, the line and what is wrong.
   std::optional<std::string> message;
 };
 

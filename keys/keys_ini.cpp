@@ -6,6 +6,8 @@
 #include <map>
 #include <optional>
 
+#include "model/plain_text.h"
+
 namespace quillforge {
 namespace {
 
@@ -13,24 +15,12 @@ enum class Section { kGeneral, kKeys, kOther };
 
 constexpr std::string_view kLayoutSetting = "layout";
 
-std::string_view Trimmed(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
-
 std::string_view Unquoted(std::string_view text) {
-  text = Trimmed(text);
+  text = TrimSpacesAndTabs(text);
   if (text.size() >= 2 && text.front() == '"' && text.back() == '"') {
-    text = Trimmed(text.substr(1, text.size() - 2));
+    text = TrimSpacesAndTabs(text.substr(1, text.size() - 2));
   }
   return text;
-}
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                            [&](char x, char y) { return lower(x) == lower(y); });
 }
 
 // The text as the message quotes it: at most this many bytes of it, so that a long line of
@@ -60,9 +50,7 @@ std::vector<std::string_view> Items(std::string_view value) {
 class Reader {
  public:
   KeysIniContents Read(std::string_view text) {
-    // A byte order mark some editors put at the start.
-    constexpr std::string_view kBom = "\xEF\xBB\xBF";
-    if (text.substr(0, kBom.size()) == kBom) text.remove_prefix(kBom.size());
+    text.remove_prefix(ByteOrderMarkLength(text));
     int number = 0;
     while (!text.empty()) {
       const std::size_t end = text.find('\n');
@@ -70,7 +58,7 @@ class Reader {
       text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
       ++number;
       if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-      ReadLine(number, Trimmed(line));
+      ReadLine(number, TrimSpacesAndTabs(line));
     }
     return std::move(contents_);
   }
@@ -80,10 +68,10 @@ class Reader {
     if (line.empty() || line.front() == ';' || line.front() == '#') return;
     if (line.front() == '[') {
       if (line.back() != ']') return Problem(number, "節の名前が ] で終わっていません");
-      const std::string_view name = Trimmed(line.substr(1, line.size() - 2));
-      section_ = SameIgnoringCase(name, "General") ? Section::kGeneral
-                 : SameIgnoringCase(name, "keys")  ? Section::kKeys
-                                                   : Section::kOther;
+      const std::string_view name = TrimSpacesAndTabs(line.substr(1, line.size() - 2));
+      section_ = EqualsIgnoringAsciiCase(name, "General") ? Section::kGeneral
+                 : EqualsIgnoringAsciiCase(name, "keys")  ? Section::kKeys
+                                                          : Section::kOther;
       return;
     }
     if (section_ == Section::kOther) return;
@@ -91,7 +79,7 @@ class Reader {
     if (equals == std::string_view::npos) {
       return Problem(number, "「名前=値」の形ではありません: " + Quoted(line));
     }
-    const std::string_view name = Trimmed(line.substr(0, equals));
+    const std::string_view name = TrimSpacesAndTabs(line.substr(0, equals));
     const std::string_view value = line.substr(equals + 1);
     if (section_ == Section::kGeneral) return ReadGeneral(number, name, Unquoted(value));
     ReadKeys(number, name, value);

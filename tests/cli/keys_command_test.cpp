@@ -91,8 +91,7 @@ TEST(KeysCommand, ABadLineIsReportedWithStatusOneAndTheGoodLinesApply) {
   TempFolder::Write(path, "[keys]\nplay=F5\nstop=Nope\n");
   const ProgramRun run = RunKeys(folder.path().string());
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_EQ(run.errors, "quillforge: ｷｰ設定ﾌｧｲﾙ " + path +
-                            " の次の行は使いません:\n3 行目: 不明なキー \"Nope\"\n");
+  EXPECT_EQ(run.errors, "quillforge: ﾌｧｲﾙ " + path + " の 3 行目: 不明なキー \"Nope\"\n");
   EXPECT_TRUE(HasLine(run.out, "play=F5"));
   EXPECT_TRUE(HasLine(run.out, "stop=NumpadSubtract"));
 }

@@ -105,9 +105,8 @@ TEST(KeysFile, BadLinesMakeOneMessageNamingTheFileAndEachLine) {
   EXPECT_EQ(loaded.settings.layout, Layout::kLaptop);
   EXPECT_EQ(loaded.settings.replaced.size(), 1u);
   ASSERT_TRUE(loaded.message);
-  EXPECT_EQ(*loaded.message, "ｷｰ設定ﾌｧｲﾙ " + path +
-                                 " の次の行は使いません:\n4 行目: 不明な動作 \"step-lft\"\n"
-                                 "5 行目: 不明なキー \"Nope\"");
+  EXPECT_EQ(*loaded.message, "ﾌｧｲﾙ " + path + " の 4 行目: 不明な動作 \"step-lft\"\nﾌｧｲﾙ " + path +
+                                 " の 5 行目: 不明なキー \"Nope\"");
 }
 
 TEST(KeysFile, AMessageListsTheFirstTenLinesAndCountsTheRest) {
@@ -118,8 +117,8 @@ TEST(KeysFile, AMessageListsTheFirstTenLinesAndCountsTheRest) {
   TempFolder::Write(path, text);
   const LoadedKeys loaded = LoadKeysFile(path);
   ASSERT_TRUE(loaded.message);
-  EXPECT_NE(loaded.message->find("11 行目: 不明な動作"), std::string::npos);
-  EXPECT_EQ(loaded.message->find("12 行目"), std::string::npos);
+  EXPECT_NE(loaded.message->find(" の 11 行目: 不明な動作"), std::string::npos);
+  EXPECT_EQ(loaded.message->find(" の 12 行目"), std::string::npos);
   EXPECT_TRUE(loaded.message->ends_with("\nほか 15 行"));
 }
 

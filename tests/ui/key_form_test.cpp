@@ -215,7 +215,7 @@ TEST_F(KeyFormWindowTest, AKeysFileWithBadLinesShowsOneNoticeAndTheGoodLinesAppl
   QString text;
   for (const QLabel* label : notice->findChildren<QLabel*>()) text += label->text();
   EXPECT_TRUE(text.contains(QString::fromStdString(KeysFile()))) << text.toStdString();
-  EXPECT_TRUE(text.contains("3 行目: 不明な動作 \"step-lft\"")) << text.toStdString();
+  EXPECT_TRUE(text.contains(" の 3 行目: 不明な動作 \"step-lft\"")) << text.toStdString();
   Tap(Qt::Key_A);
   EXPECT_EQ(window->document().shown_measure().step(1), kLeft);
   // The laptop layout's KeyU was step-left's: the file's line gave step-left KeyA instead.
