@@ -123,6 +123,29 @@ TEST_F(KeyFormTest, RefusesAKeyOfAnotherActionNamingThatAction) {
   EXPECT_EQ(form.settings(), (KeySettings{Layout::kLaptop, {}}));
 }
 
+TEST_F(KeyFormTest, AKeyOfNoKnownPlaceIsRefused) {
+  // Without a scan code, a character only Shift types names no place.
+  modals.Then(testing::AnswerError("このｷｰは割り当てられません."));
+  AddKey(form, "play", Qt::Key_Plus, Qt::ShiftModifier, "+");
+  EXPECT_EQ(form.settings(), KeySettings{});
+  // A scan code the table does not know (a Japanese keyboard's 変換, say).
+  form.add_key.click();
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Henkan, Qt::NoModifier, 92 + 8, 0, 0);
+  modals.Then(testing::AnswerError("このｷｰは割り当てられません."));
+  QApplication::sendEvent(&form.add_key, &press);
+  EXPECT_EQ(form.settings(), KeySettings{});
+}
+
+TEST_F(KeyFormTest, TheScanCodeNamesThePlaceWhateverTheLayoutPrints) {
+  // A French keyboard's "A" lies where a US keyboard has Q.
+  form.actions.setCurrentItem(RowOf(form, "play"));
+  form.add_key.click();
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::AltModifier, 24, 0, 0, "a");
+  QApplication::sendEvent(&form.add_key, &press);
+  EXPECT_EQ(form.settings().replaced.at(Action::kPlay), Chords({"NumpadMultiply", "Alt+KeyQ"}));
+  EXPECT_EQ(KeysShown(form, "play"), "NumpadMultiply, Alt+A (KeyQ)");
+}
+
 TEST_F(KeyFormTest, RemovesTheChosenKeyAndAKeyFreedCanGoElsewhere) {
   form.actions.setCurrentItem(RowOf(form, "commit"));
   form.keys.setCurrentRow(0);
