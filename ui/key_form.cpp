@@ -19,16 +19,19 @@ namespace {
 
 inline const QString kFormTitle = QStringLiteral("キー設定");
 inline const QString kLayoutLabel = QStringLiteral("配列");
-inline const QString kKeypadLayout = QStringLiteral("テンキー");
-inline const QString kLaptopLayout = QStringLiteral("ノートPC");
+// The layouts as the form offers them, in this order.
+struct LayoutChoice {
+  Layout layout;
+  QString label;
+};
+inline const LayoutChoice kLayoutChoices[] = {{Layout::kKeypad, QStringLiteral("テンキー")},
+                                              {Layout::kLaptop, QStringLiteral("ノートPC")}};
 inline const QString kActionHeader = QStringLiteral("動作");
 inline const QString kKeysHeader = QStringLiteral("ｷｰ");
 inline const QString kAddKey = QStringLiteral("ｷｰを追加(&A)");
 inline const QString kRemoveKey = QStringLiteral("ｷｰを削除(&D)");
 inline const QString kPressAKey = QStringLiteral("追加するｷｰを押してください (Esc でやめます)");
 inline const QString kCancel = QStringLiteral("ｷｬﾝｾﾙ");
-constexpr int kLayoutItems[] = {static_cast<int>(Layout::kKeypad),
-                                static_cast<int>(Layout::kLaptop)};
 constexpr int kActionsWidth = 420;
 constexpr int kActionsHeight = 360;
 
@@ -69,8 +72,9 @@ KeyForm::KeyForm(QWidget* parent, const KeySettings& settings,
   remove_key.setObjectName("removeKey");
   prompt.setObjectName("prompt");
 
-  layout.addItem(kKeypadLayout, kLayoutItems[0]);
-  layout.addItem(kLaptopLayout, kLayoutItems[1]);
+  for (const LayoutChoice& choice : kLayoutChoices) {
+    layout.addItem(choice.label, static_cast<int>(choice.layout));
+  }
   layout.setCurrentIndex(layout.findData(static_cast<int>(settings_.layout)));
   actions.setColumnCount(2);
   actions.setHeaderLabels({kActionHeader, kKeysHeader});
