@@ -4,6 +4,8 @@
 
 #include <QtCore/qnamespace.h>
 
+#include <string>
+
 #include "input/key.h"
 
 namespace quillforge {
@@ -45,6 +47,21 @@ TEST(KeyOfEvent, TheScanCodeNamesThePosition) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(KeyName(KeyOfEvent(c.scan_code, c.qt_key, c.keypad)), KeyName(c.key));
+  }
+}
+
+// Without a scan code the letters, digits and function keys go by Qt's runs of key codes.
+TEST(KeyOfEvent, QtsLettersDigitsAndFunctionKeysNameTheirKeys) {
+  for (int i = 0; i < 26; ++i) {
+    const std::string name = std::string("Key") + static_cast<char>('A' + i);
+    EXPECT_EQ(KeyName(KeyOfEvent(0, Qt::Key_A + i, false)), name);
+  }
+  for (int i = 0; i < 10; ++i) {
+    EXPECT_EQ(KeyName(KeyOfEvent(0, Qt::Key_0 + i, false)), "Digit" + std::to_string(i));
+    EXPECT_EQ(KeyName(KeyOfEvent(0, Qt::Key_0 + i, true)), "Numpad" + std::to_string(i));
+  }
+  for (int i = 1; i <= 12; ++i) {
+    EXPECT_EQ(KeyName(KeyOfEvent(0, Qt::Key_F1 + i - 1, false)), "F" + std::to_string(i));
   }
 }
 
