@@ -5,7 +5,9 @@
 #include "cli/command_line.h"
 #include "cli/export_command.h"
 #include "cli/import_command.h"
+#include "cli/keys_command.h"
 #include "cli/preview_command.h"
+#include "keys/keys_file.h"
 #include "platform/application.h"
 #include "storage/journal_files.h"
 #include "ui/quillforge_main.h"
@@ -36,6 +38,8 @@ int main(int argc, char** argv) {
       return quillforge::RunImportCommand(command.import_arguments, stderr);
     case CommandLine::Action::kPreview:
       return quillforge::RunPreviewCommand(command.preview_arguments, stderr);
+    case CommandLine::Action::kKeys:
+      return quillforge::RunKeysCommand(quillforge::DefaultKeysFilePath(), stdout, stderr);
     case CommandLine::Action::kEdit:
       break;
   }
@@ -54,6 +58,7 @@ int main(int argc, char** argv) {
   quillforge::frm_main = &form;
   form.RecoverUnsavedWork(quillforge::DefaultJournalFolder());
   form.show();
+  form.LoadKeys(quillforge::DefaultKeysFilePath());
   if (!command.file.empty()) form.OpenStartFile(command.file, command.pick);
   return QApplication::exec();
 }

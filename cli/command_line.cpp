@@ -11,10 +11,34 @@ namespace {
 inline const QString kUsage = QStringLiteral(
     "使い方: quillforge [--help] [--version] [ﾌｧｲﾙ [--difficulty 難易度 | --chart 番号]]");
 
-CommandLine UsageError(const QString& what) {
+inline const QString kKeysUsage = QStringLiteral("使い方: quillforge keys");
+
+CommandLine UsageError(const QString& what, const QString& usage = kUsage) {
   CommandLine command;
   command.action = CommandLine::Action::kUsageError;
-  command.error = QStringLiteral("quillforge: %1 (%2)").arg(what, kUsage);
+  command.error = QStringLiteral("quillforge: %1 (%2)").arg(what, usage);
+  return command;
+}
+
+// "keys" takes --help and nothing else.
+CommandLine ParseKeysArguments(QStringList decoded) {
+  QCommandLineParser parser;
+  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+  const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+  parser.addOption(help);
+  decoded.removeAt(1);
+  if (!parser.parse(decoded)) return UsageError(ParseErrorText(parser), kKeysUsage);
+  CommandLine command;
+  if (parser.isSet(help)) {
+    command.action = CommandLine::Action::kHelp;
+    return command;
+  }
+  if (!parser.positionalArguments().isEmpty()) {
+    return UsageError(
+        QStringLiteral("余分な引数 %1 があります").arg(parser.positionalArguments().front()),
+        kKeysUsage);
+  }
+  command.action = CommandLine::Action::kKeys;
   return command;
 }
 
@@ -69,6 +93,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     return command;
   }
 
+  if (arguments.size() >= 2 && arguments[1] == "keys") return ParseKeysArguments(decoded);
+
   QCommandLineParser parser;
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
   const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
@@ -118,7 +144,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
 
 QString HelpText() {
   return kUsage + QStringLiteral("\n") + kExportUsage + QStringLiteral("\n") + kImportUsage +
-         QStringLiteral("\n") + kPreviewUsage +
+         QStringLiteral("\n") + kPreviewUsage + QStringLiteral("\n") + kKeysUsage +
          QStringLiteral(
              "\n"
              "\n"
@@ -163,13 +189,18 @@ QString HelpText() {
              "\n"
              "  --difficulty 難易度   開く譜面の難易度 (DWI の名前や古い名前も可)\n"
              "  --chart 番号          開く譜面の番号 (一覧の 1 から)\n"
-             "  --strict              変わるものがあれば書き出さずに終了します (import)\n");
+             "  --strict              変わるものがあれば書き出さずに終了します (import)\n"
+             "\n"
+             "keys は今有効なｷｰ割り当てを, 1 行に 1 つの動作ずつ keys.ini の [keys] の形で\n"
+             "表示します ($XDG_CONFIG_HOME/quillforge/keys.ini, なければ\n"
+             "~/.config/quillforge/keys.ini を読みます).\n");
 }
 
 // The version, the copyright and the licence, laid out as GNU programs print them.
 QString VersionText() {
   return QStringLiteral(
-      "quillforge " QUILLFORGE_VERSION "\n"
+      "quillforge " QUILLFORGE_VERSION
+      "\n"
       "Copyright (C) 2026 The Quillforge developers\n"
       "ﾗｲｾﾝｽ GPLv3+: GNU GPL ﾊﾞｰｼﾞｮﾝ 3 またはそれ以降 <https://gnu.org/licenses/gpl.html>\n"
       "これはﾌﾘｰｿﾌﾄｳｪｱです: 自由に変更および再配布できます.\n"

@@ -12,7 +12,7 @@
 namespace quillforge {
 
 struct CommandLine {
-  enum class Action { kEdit, kExport, kImport, kPreview, kHelp, kVersion, kUsageError };
+  enum class Action { kEdit, kExport, kImport, kPreview, kKeys, kHelp, kVersion, kUsageError };
   Action action = Action::kEdit;
   // kEdit: the chart file to open, as the file system names it; empty for a new chart.
   std::string file;
@@ -29,8 +29,8 @@ struct CommandLine {
 };
 
 // Reads the program's arguments as the system passed them, the program's own name first.
-// "export" or "preview" as the first argument starts that command; a chart file of either name
-// opens as "./export" or after "--".
+// "export", "import", "preview" or "keys" as the first argument starts that command; a chart file
+// of either name opens as "./export" or after "--".
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
 // The text of --help and of --version.

@@ -138,6 +138,7 @@ EditorCommand CommandForAction(const MeasureBuffer& shown, std::int32_t in_progr
     case Action::kOpen:
     case Action::kExport:
     case Action::kSongForm:
+    case Action::kKeyForm:
       return std::monostate{};
   }
   return std::monostate{};

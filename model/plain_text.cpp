@@ -22,6 +22,13 @@ bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+std::string_view TrimSpacesAndTabs(std::string_view text) {
+  const auto padding = [](char c) { return c == ' ' || c == '\t'; };
+  while (!text.empty() && padding(text.front())) text.remove_prefix(1);
+  while (!text.empty() && padding(text.back())) text.remove_suffix(1);
+  return text;
+}
+
 std::string FileLineMessage(std::string_view path, std::size_t line, std::string_view what) {
   std::string message = "ﾌｧｲﾙ ";
   message.append(path).append(" の ").append(std::to_string(line)).append(" 行目: ").append(what);

@@ -10,14 +10,16 @@
 #include "document/open_flow.h"
 #include "document/recovery.h"
 #include "geometry/layout.h"
-#include "input/action.h"
 #include "input/key.h"
-#include "input/key_bindings.h"
 #include "input/key_commands.h"
 #include "input/mouse_commands.h"
+#include "keys/action.h"
+#include "keys/key_bindings.h"
+#include "keys/keys_file.h"
 #include "platform/application.h"
 #include "platform/message_dialog.h"
 #include "platform/notice.h"
+#include "ui/key_form.h"
 #include "ui/song_form.h"
 #include "ui/window_definition.h"
 #include "ui/window_texts.h"
@@ -107,7 +109,8 @@ void Tfrm_main::React(Redraw redraw) {
 void Tfrm_main::OnKeyDown(const QKeyEvent& event) {
   if (event.isAutoRepeat()) return;
   pressed_keys_.Press(PhysicalKeyId(event),
-                      KeyFromQt(event.key(), event.modifiers().testFlag(Qt::KeypadModifier)));
+                      KeyOfEvent(event.nativeScanCode(), event.key(),
+                                 event.modifiers().testFlag(Qt::KeypadModifier)));
 }
 
 void Tfrm_main::FormKeyUp(const QKeyEvent& event) {
@@ -115,7 +118,7 @@ void Tfrm_main::FormKeyUp(const QKeyEvent& event) {
   const std::optional<Key> key = pressed_keys_.Release(PhysicalKeyId(event));
   if (!key) return;
   const std::optional<Action> action =
-      ActionForKey(DefaultKeyBindings(), *key, KeyModifiersFromQt(event.modifiers().toInt()));
+      ActionForKey(bindings_, *key, KeyModifiersFromQt(event.modifiers().toInt()));
   if (action) {
     if (StopsPlayback(*action)) player_.Stop();
     switch (*action) {
@@ -137,6 +140,9 @@ void Tfrm_main::FormKeyUp(const QKeyEvent& event) {
       case Action::kSongForm:
         EditSong();
         break;
+      case Action::kKeyForm:
+        EditKeys();
+        break;
       default:
         Change(
             [&] {
@@ -152,6 +158,18 @@ void Tfrm_main::FormKeyUp(const QKeyEvent& event) {
   DrawFrame();
 }
 
+void Tfrm_main::LoadKeys(const std::string& path) {
+  keys_file_ = path;
+  LoadedKeys loaded = LoadKeysFile(path);
+  SetKeySettings(loaded.settings);
+  if (loaded.message) platform::ShowNotice(this, *loaded.message);
+}
+
+void Tfrm_main::SetKeySettings(const KeySettings& settings) {
+  key_settings_ = settings;
+  bindings_ = BindingsInEffect(key_settings_);
+}
+
 void Tfrm_main::OpenChartFile(const std::string& path, const ChartPick& pick) {
   player_.Stop();
   Change([&] { OpenFile(document_, path, open_questions_, pick); });
@@ -159,13 +177,21 @@ void Tfrm_main::OpenChartFile(const std::string& path, const ChartPick& pick) {
 
 void Tfrm_main::EditSong() {
   const std::string chart = document_.file_path();
-  SongForm form(this, document_.song(),
-                chart.empty() ? std::string() : QFileInfo(QFile::decodeName(chart.c_str()))
-                                                    .absolutePath()
-                                                    .toLocal8Bit()
-                                                    .toStdString());
+  SongForm form(
+      this, document_.song(),
+      chart.empty()
+          ? std::string()
+          : QFileInfo(QFile::decodeName(chart.c_str())).absolutePath().toLocal8Bit().toStdString());
   if (form.exec() != QDialog::Accepted) return;
   Change([&] { document_.SetSongValues(form.values()); }, Redraw::kNone);
+}
+
+void Tfrm_main::EditKeys() {
+  const std::string path = keys_file_.empty() ? DefaultKeysFilePath() : keys_file_;
+  KeyForm form(this, key_settings_,
+               [&path](const KeySettings& settings) { SaveKeysFile(path, settings); });
+  if (form.exec() != QDialog::Accepted) return;
+  SetKeySettings(form.settings());
 }
 
 int Tfrm_main::ShownCursorRow() const {

@@ -7,6 +7,7 @@
 #include "document/settings_song_store.h"
 #include "formats/simfile_import.h"
 #include "input/pressed_keys.h"
+#include "keys/key_bindings.h"
 #include "model/chart.h"
 #include "platform/bitmap.h"
 #include "platform/form.h"
@@ -45,6 +46,13 @@ class Tfrm_main : public platform::Form {
   // Opens the file named on the command line; a failure shows the error box and the chart
   // stays as it is.
   void OpenStartFile(const std::string& path, const ChartPick& pick = {});
+  // The user's keys from the keys file at path (the keypad layout until then); what is wrong in
+  // it shows in the notice, and every good line applies.
+  void LoadKeys(const std::string& path);
+  // The keys in effect from now on.
+  void SetKeySettings(const KeySettings& settings);
+  const KeySettings& key_settings() const { return key_settings_; }
+  const std::vector<KeyBinding>& key_bindings() const { return bindings_; }
 
   void FormCreate();
   // A paint request from the system: the whole window is composed again.
@@ -82,6 +90,8 @@ class Tfrm_main : public platform::Form {
   void SaveChart();
   // Ctrl+M: the song's form; OK sets the chart's song.
   void EditSong();
+  // Ctrl+K: the key form; OK writes the keys file and its keys are in effect at once.
+  void EditKeys();
   // The cursor line's row: the row being heard while the measure on screen plays.
   int ShownCursorRow() const;
 
@@ -95,6 +105,9 @@ class Tfrm_main : public platform::Form {
   // The off-screen bitmap in which every frame is composed; the window's own, created once.
   platform::Bitmap bmp_frame;
   PressedKeys pressed_keys_;
+  std::string keys_file_;
+  KeySettings key_settings_;
+  std::vector<KeyBinding> bindings_ = BindingsInEffect(key_settings_);
   ChartPlayer player_{this, [this] { Dispatch([this] { DrawFrame(); }); }};
 };
 

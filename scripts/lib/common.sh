@@ -13,8 +13,8 @@ QF_PACKAGE_PACKAGES=(dpkg-dev file)
 # What the tests need on top: a real X server, a window manager and the tools that drive them;
 # a sound server with a null sink and its recorder, and the encoders that make test songs;
 # the package and the desktop's own checkers of what it installs.
-QF_TEST_PACKAGES=(xvfb xauth xdotool xclip x11-utils x11-xserver-utils imagemagick openbox
-  pulseaudio pulseaudio-utils flac vorbis-tools lame
+QF_TEST_PACKAGES=(xvfb xauth xdotool xclip x11-utils x11-xserver-utils x11-xkb-utils imagemagick
+  openbox pulseaudio pulseaudio-utils flac vorbis-tools lame
   clang libfuzzer-14-dev libclang-rt-14-dev
   "${QF_PACKAGE_PACKAGES[@]}" lintian desktop-file-utils appstream shared-mime-info xdg-utils
   libfile-mimeinfo-perl man-db)

@@ -46,6 +46,10 @@ class EditorTest : public testing::Test {
     char state[] = "/tmp/quillforge-e2e-state-XXXXXX";
     ASSERT_NE(mkdtemp(state), nullptr);
     state_home_ = state;
+    char config[] = "/tmp/quillforge-e2e-config-XXXXXX";
+    ASSERT_NE(mkdtemp(config), nullptr);
+    config_home_ = config;
+    BeforeTheEditorStarts();
     display_->SetNumLock(true);
     editor_ = StartEditor();
   }
@@ -55,13 +59,18 @@ class EditorTest : public testing::Test {
                                  std::filesystem::perm_options::add);
     std::filesystem::remove_all(folder_);
     std::filesystem::remove_all(state_home_);
+    std::filesystem::remove_all(config_home_);
   }
+
+  // What a suite prepares before each test's editor starts: its keys file, say.
+  virtual void BeforeTheEditorStarts() {}
 
   // Starts an editor in the scratch folder, with the test's own state folder.
   std::unique_ptr<EditorWindow> StartEditor(StartAnswer answer = StartAnswer::kNoQuestion,
                                             int cursor_row = 1) {
     return std::make_unique<EditorWindow>(
-        *display_, folder_.string(), EditorStart{state_home_.string(), answer, cursor_row, {}});
+        *display_, folder_.string(),
+        EditorStart{state_home_.string(), config_home_.string(), answer, cursor_row, {}});
   }
 
   std::string PathOf(const std::string& name) const { return (folder_ / name).string(); }
@@ -114,6 +123,8 @@ class EditorTest : public testing::Test {
   std::filesystem::path folder_;
   // The editors' XDG_STATE_HOME; their journals are in its quillforge folder.
   std::filesystem::path state_home_;
+  // The editors' XDG_CONFIG_HOME, empty unless a suite writes their keys file there.
+  std::filesystem::path config_home_;
   std::unique_ptr<EditorWindow> editor_;
 };
 

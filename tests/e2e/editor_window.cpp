@@ -33,8 +33,9 @@ EditorWindow::EditorWindow(const XDisplay& display, const std::string& folder,
   if (start.state_home.empty()) throw std::runtime_error("no state folder for the editor");
   std::vector<std::string> argv{QUILLFORGE_EDITOR};
   argv.insert(argv.end(), start.arguments.begin(), start.arguments.end());
-  process_ = std::make_unique<ChildProcess>(argv, display.name(), folder, "",
-                                            std::vector{"XDG_STATE_HOME=" + start.state_home});
+  std::vector<std::string> environment{"XDG_STATE_HOME=" + start.state_home};
+  if (!start.config_home.empty()) environment.push_back("XDG_CONFIG_HOME=" + start.config_home);
+  process_ = std::make_unique<ChildProcess>(argv, display.name(), folder, "", environment);
   if (start.answer != StartAnswer::kNoQuestion) AnswerStartQuestion(start.answer);
   for (int tries = 0; tries < 500 && window_id_.empty(); ++tries) {
     for (const std::string& id : VisibleWindows()) {

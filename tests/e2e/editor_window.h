@@ -19,6 +19,8 @@ enum class StartAnswer { kNoQuestion, kOk, kCancel };
 struct EditorStart {
   // The editor's XDG_STATE_HOME: its journals go below it, never into the real home folder.
   std::string state_home;
+  // The editor's XDG_CONFIG_HOME, where its keys.ini lies; the test's own when empty.
+  std::string config_home;
   StartAnswer answer = StartAnswer::kNoQuestion;
   // The row of the cursor line in the first frame.
   int cursor_row = 1;

@@ -54,7 +54,8 @@ TEST_F(OpenE2eTest, AFileOnTheCommandLineShowsItsMeasureInProgressAndLabel) {
   std::filesystem::create_directory(second_state);
   editor_ = std::make_unique<EditorWindow>(
       *display_, folder_.string(),
-      EditorStart{second_state.string(), StartAnswer::kNoQuestion, 1, {"song.vlk"}});
+      EditorStart{
+          second_state.string(), config_home_.string(), StartAnswer::kNoQuestion, 1, {"song.vlk"}});
   EXPECT_EQ(WaitForScreen(typed), typed);
 }
 
@@ -100,7 +101,7 @@ TEST_F(OpenE2eTest, AfterUndoingAnOpenTheSaveGoesToTheFileBroughtBack) {
   std::filesystem::create_directory(state);
   editor_ = std::make_unique<EditorWindow>(
       *display_, folder_.string(),
-      EditorStart{state.string(), StartAnswer::kNoQuestion, 1, {"a.vlk"}});
+      EditorStart{state.string(), config_home_.string(), StartAnswer::kNoQuestion, 1, {"a.vlk"}});
   const QImage opened = editor_->Grab();
   editor_->Keys({"KP_Up"});
   const QImage with_step = WaitForChange(opened);

@@ -58,7 +58,8 @@ class SoundEditorTest : public EditorTest {
     editor_.reset();
     editor_ = std::make_unique<EditorWindow>(
         *display_, folder_.string(),
-        EditorStart{state_home_.string(), StartAnswer::kNoQuestion, 1, {PathOf("song.vlk")}});
+        EditorStart{state_home_.string(), config_home_.string(), StartAnswer::kNoQuestion, 1,
+                    {PathOf("song.vlk")}});
   }
 
   static void Wait(int milliseconds) { usleep(static_cast<useconds_t>(milliseconds) * 1000); }

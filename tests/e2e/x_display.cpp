@@ -95,4 +95,8 @@ void XDisplay::SetNumLock(bool on) const {
   if (NumLockOn() != on) Xdotool({"key", "Num_Lock"});
 }
 
+void XDisplay::SetKeyboardLayout(const std::string& layout) const {
+  RunCommand({"setxkbmap", layout}, name_, false);
+}
+
 }  // namespace quillforge::e2e

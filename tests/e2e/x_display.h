@@ -26,6 +26,8 @@ class XDisplay {
   std::string Xdotool(const std::vector<std::string>& args, bool may_fail = false) const;
   bool NumLockOn() const;
   void SetNumLock(bool on) const;
+  // The keyboard layout the server's keyboard prints, as setxkbmap names it ("us", "fr").
+  void SetKeyboardLayout(const std::string& layout) const;
 
  private:
   std::string name_;

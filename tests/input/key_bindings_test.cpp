@@ -1,7 +1,7 @@
 // The key bindings from Qt's key code on: the action of every key of the default layout with
 // every mix of Ctrl, Shift and Alt, whether it stops a play first, and the rule that picks a
 // key's row in any layout.
-#include "input/key_bindings.h"
+#include "keys/key_bindings.h"
 
 #include <gtest/gtest.h>
 
@@ -112,6 +112,7 @@ const KeyRow kKeyRows[] = {
     {"O", Qt::Key_O, false, kNothing, StopsFirst(kOpen), StopsFirst(kOpen)},
     {"E", Qt::Key_E, false, kNothing, KeepsPlaying(kExport), KeepsPlaying(kExport)},
     {"M", Qt::Key_M, false, kNothing, KeepsPlaying(kSongForm), KeepsPlaying(kSongForm)},
+    {"K", Qt::Key_K, false, kNothing, KeepsPlaying(kKeyForm), KeepsPlaying(kKeyForm)},
     {"M flagged keypad", Qt::Key_M, true, kNothing, kNothing, kNothing},
     // Keys without an action leave a play going: the main keyboard's digits, plus, slash,
     // asterisk and minus, the left and right arrows, the keypad's decimal key, other letters.

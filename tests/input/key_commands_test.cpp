@@ -10,8 +10,8 @@
 #include <ostream>
 #include <variant>
 
-#include "input/action.h"
 #include "input/key.h"
+#include "keys/action.h"
 #include "tests/support/press_key.h"
 
 namespace quillforge {
@@ -191,7 +191,7 @@ TEST(CommandForAction, TheWindowsActionsAskNothingOfTheDocument) {
   shown.measure_no = kStartMeasure;
   for (const std::int32_t in_progress : {kStartMeasure, kStartMeasure + 1}) {
     for (const Action action : {Action::kPlay, Action::kLoop, Action::kStop, Action::kOpen,
-                                Action::kExport, Action::kSongForm}) {
+                                Action::kExport, Action::kSongForm, Action::kKeyForm}) {
       SCOPED_TRACE(ActionName(action));
       EXPECT_TRUE(
           std::holds_alternative<std::monostate>(CommandForAction(shown, in_progress, action)));

@@ -31,7 +31,7 @@ TEST(PressedKeys, ReleaseActsAsTheKeyRecordedAtThePress) {
   pressed.Press(kKeypadPlusScan, KeyFromQt(Qt::Key_Plus, true));
   pressed.Press(kKeypad8Scan, KeyFromQt(Qt::Key_8, true));
   // Shift released first turns keypad "+" into "="; NumLock toggled turns 8 into Up.
-  ASSERT_EQ(KeyFromQt(Qt::Key_Equal, false), Key::kOther);
+  ASSERT_EQ(KeyFromQt(Qt::Key_Equal, false), Key::kEqual);
   EXPECT_EQ(pressed.Release(kKeypadPlusScan), Key::kKeypadAdd);
   EXPECT_EQ(pressed.Release(kKeypad8Scan), Key::kKeypad8);
 }

@@ -26,6 +26,14 @@ TEST(PlainTextTest, CaseIsIgnoredForAsciiLettersOnly) {
   EXPECT_FALSE(EqualsIgnoringAsciiCase("\xC3\x89", "\xC3\xA9"));
 }
 
+TEST(PlainTextTest, PaddingIsSpacesAndTabsAtBothEnds) {
+  EXPECT_EQ(TrimSpacesAndTabs(" \t a b \t "), "a b");
+  EXPECT_EQ(TrimSpacesAndTabs(" \t "), "");
+  EXPECT_EQ(TrimSpacesAndTabs(""), "");
+  // A line's other blanks are its own: a CR is not padding.
+  EXPECT_EQ(TrimSpacesAndTabs(" a\r"), "a\r");
+}
+
 TEST(PlainTextTest, LineMessageNamesFileAndLine) {
   EXPECT_EQ(FileLineMessage("/home/a/chart.txt", 12, "行が # で始まっていません"),
             "ﾌｧｲﾙ /home/a/chart.txt の 12 行目: 行が # で始まっていません");

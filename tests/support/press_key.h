@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "document/chart_document.h"
-#include "input/key_bindings.h"
 #include "input/key_commands.h"
+#include "keys/key_bindings.h"
 
 namespace quillforge::testing {
 

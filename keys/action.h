@@ -51,6 +51,7 @@ enum class Action : std::uint8_t {
   kOpen,
   kExport,
   kSongForm,
+  kKeyForm,
 };
 
 // Every action, in the order above.
@@ -63,8 +64,8 @@ std::string_view ActionName(Action action);
 std::optional<Action> ActionNamed(std::string_view name);
 
 // Whether a play stops before the action: it changes the chart, moves the cursor or the view,
-// opens a chart, undoes or redoes. Playing, stopping, the export and the song's form leave a
-// play going.
+// opens a chart, undoes or redoes. Playing, stopping, the export and the song's and the keys'
+// forms leave a play going.
 bool StopsPlayback(Action action);
 
 }  // namespace quillforge

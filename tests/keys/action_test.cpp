@@ -1,5 +1,5 @@
 // Every action's name, both ways: the name of each action and the action of each name.
-#include "input/action.h"
+#include "keys/action.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +57,7 @@ constexpr NamedAction kNames[] = {
     {Action::kOpen, "open"},
     {Action::kExport, "export"},
     {Action::kSongForm, "song-form"},
+    {Action::kKeyForm, "key-form"},
 };
 
 TEST(ActionNames, EveryActionHasItsNameAndEveryNameFindsItsAction) {

@@ -1,5 +1,5 @@
 // The table of actions: each one's name and whether it stops a play.
-#include "input/action.h"
+#include "keys/action.h"
 
 #include <algorithm>
 #include <array>
@@ -59,6 +59,7 @@ constexpr ActionRow kActionRows[] = {
     {Action::kOpen, "open", kStops},
     {Action::kExport, "export", kLeavesPlaying},
     {Action::kSongForm, "song-form", kLeavesPlaying},
+    {Action::kKeyForm, "key-form", kLeavesPlaying},
 };
 
 constexpr std::size_t kActionCount = std::size(kActionRows);
@@ -67,7 +68,7 @@ constexpr bool RowsFollowTheEnum() {
   for (std::size_t i = 0; i < kActionCount; ++i) {
     if (static_cast<std::size_t>(kActionRows[i].action) != i) return false;
   }
-  return static_cast<std::size_t>(Action::kSongForm) + 1 == kActionCount;
+  return static_cast<std::size_t>(Action::kKeyForm) + 1 == kActionCount;
 }
 static_assert(RowsFollowTheEnum(), "one row per action, in the order of the enum, up to its last");
 
