@@ -3,12 +3,11 @@
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
-#include <QPushButton>
 
 #include "formats/song_changes.h"
 #include "formats/song_field_table.h"
-#include "platform/button_labels.h"
 #include "platform/error_box.h"
+#include "platform/ok_cancel_buttons.h"
 
 namespace quillforge {
 namespace {
@@ -82,12 +81,7 @@ ExportForm::ExportForm(QWidget* parent, SimfileFormat format, const SongSettings
   QObject::connect(&difficulty, &QComboBox::currentIndexChanged, this,
                    [this] { ShowMeterOfFile(); });
 
-  auto* buttons = new QDialogButtonBox(this);
-  QPushButton* ok = buttons->addButton(platform::OkLabel(), QDialogButtonBox::AcceptRole);
-  buttons->addButton(platform::CancelLabel(), QDialogButtonBox::RejectRole);
-  ok->setDefault(true);
-  QObject::connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  QDialogButtonBox* buttons = platform::OkCancelButtons(this);
 
   auto* layout = new QFormLayout(this);
   layout->addRow(Label(kTitleLabel), &title);

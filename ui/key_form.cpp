@@ -12,6 +12,7 @@
 
 #include "input/key.h"
 #include "platform/error_box.h"
+#include "platform/ok_cancel_buttons.h"
 #include "platform/key_cap.h"
 
 namespace quillforge {
@@ -31,7 +32,6 @@ inline const QString kKeysHeader = QStringLiteral("ｷｰ");
 inline const QString kAddKey = QStringLiteral("ｷｰを追加(&A)");
 inline const QString kRemoveKey = QStringLiteral("ｷｰを削除(&D)");
 inline const QString kPressAKey = QStringLiteral("追加するｷｰを押してください (Esc でやめます)");
-inline const QString kCancel = QStringLiteral("ｷｬﾝｾﾙ");
 constexpr int kActionsWidth = 420;
 constexpr int kActionsHeight = 360;
 
@@ -96,12 +96,7 @@ KeyForm::KeyForm(QWidget* parent, const KeySettings& settings,
   QObject::connect(&add_key, &QPushButton::clicked, this, [this] { StartWaitingForKey(); });
   QObject::connect(&remove_key, &QPushButton::clicked, this, [this] { RemoveChosenKey(); });
 
-  auto* buttons = new QDialogButtonBox(this);
-  QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-  buttons->addButton(kCancel, QDialogButtonBox::RejectRole);
-  ok->setDefault(true);
-  QObject::connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  QDialogButtonBox* buttons = platform::OkCancelButtons(this);
 
   auto* grid = new QGridLayout(this);
   grid->addWidget(new QLabel(kLayoutLabel, this), 0, 0);

@@ -12,6 +12,7 @@
 #include "formats/decimal_text.h"
 #include "formats/song_settings.h"
 #include "platform/error_box.h"
+#include "platform/ok_cancel_buttons.h"
 
 namespace quillforge {
 namespace {
@@ -21,7 +22,6 @@ inline const QString kChooseMusic = QStringLiteral("参照...");
 inline const QString kSecondsUnit = QStringLiteral(" (秒)");
 inline const QString kTimingLabel = QStringLiteral("BPM の変化と停止");
 inline const QString kNoTimingChanges = QStringLiteral("なし");
-inline const QString kCancel = QStringLiteral("ｷｬﾝｾﾙ");
 inline const QString kMusicDialogTitle = QStringLiteral("曲ﾌｧｲﾙを開く");
 // The formats the decoder reads, and any file.
 inline const QStringList kMusicFilters{
@@ -93,12 +93,7 @@ SongForm::SongForm(QWidget* parent, const ChartSong& song, std::string chart_fol
   music_dialog.SetParent(this);
   QObject::connect(&choose_music, &QPushButton::clicked, this, [this] { ChooseMusic(); });
 
-  auto* buttons = new QDialogButtonBox(this);
-  QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-  buttons->addButton(kCancel, QDialogButtonBox::RejectRole);
-  ok->setDefault(true);
-  QObject::connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  QDialogButtonBox* buttons = platform::OkCancelButtons(this);
 
   auto* music_row = new QHBoxLayout;
   music_row->addWidget(&music);

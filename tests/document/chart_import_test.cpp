@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <random>
 
 #include "document/chart_document.h"
 #include "document/chart_export.h"
@@ -260,6 +261,69 @@ TEST(ChartImportTest, AChartKeptExactlyExportsBackWithoutChangingAByte) {
     }
   }
   EXPECT_GE(exported, 6);  // the fixtures hold at least this many charts without a loss
+}
+
+// A random .ssc of taps only, its song timing and, chart by chart, maybe timing of its own (a
+// BPM, an offset, or both), its numbers written with three or six decimals.
+std::string RandomSplitTimingSsc(std::mt19937& random) {
+  const auto pick = [&](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+  };
+  const auto number = [&](int thousandths) {
+    return pick(0, 1) == 0 ? FormatFixed(thousandths / 1000.0, 3)
+                           : FormatSixDecimals(thousandths / 1000.0);
+  };
+  std::string text = "#VERSION:0.83;\n#TITLE:Random;\n#OFFSET:" + number(pick(-2000, 2000)) +
+                     ";\n#BPMS:0.000=" + number(pick(60000, 300000)) + ";\n";
+  constexpr std::array<const char*, 6> kNames{"Beginner", "Easy",      "Medium",
+                                               "Hard",     "Challenge", "Edit"};
+  std::array<int, kNames.size()> order{0, 1, 2, 3, 4, 5};
+  std::shuffle(order.begin(), order.end(), random);
+  const int charts = pick(1, 3);
+  for (int c = 0; c < charts; ++c) {
+    text += "\n#NOTEDATA:;\n#STEPSTYPE:dance-single;\n#DIFFICULTY:" +
+            std::string(kNames[static_cast<std::size_t>(order[static_cast<std::size_t>(c)])]) +
+            ";\n#METER:" + std::to_string(pick(1, 20)) + ";\n";
+    const int own = pick(0, 3);  // none, a BPM, an offset, both
+    if (own & 1) text += "#BPMS:0.000=" + number(pick(60000, 300000)) + ";\n";
+    if (own & 2) text += "#OFFSET:" + number(pick(-2000, 2000)) + ";\n";
+    text += "#NOTES:\n";
+    const int measures = pick(1, 3);
+    for (int m = 0; m < measures; ++m) {
+      if (m > 0) text += ",\n";
+      const int rows = std::array<int, 3>{4, 8, 16}[static_cast<std::size_t>(pick(0, 2))];
+      for (int r = 0; r < rows; ++r) {
+        const int mask = pick(0, 15);
+        for (int column = 0; column < 4; ++column) text += (mask >> column & 1) ? '1' : '0';
+        text += "\n";
+      }
+    }
+    text += ";\n";
+  }
+  return text;
+}
+
+// Whatever timing of its own each chart has, importing it and exporting it back with every
+// proposal taken changes no byte of the file.
+TEST(ChartImportTest, ARandomChartWithTimingOfItsOwnExportsBackUnchanged) {
+  TempFolder folder;
+  std::mt19937 random(20261217);
+  for (int round = 0; round < 40; ++round) {
+    const std::string text = RandomSplitTimingSsc(random);
+    const std::string path = folder.PathOf("random.ssc");
+    TempFolder::Write(path, text);
+    const SimfileForImport source = ReadSimfileForImport(path);
+    for (std::size_t choice = 0; choice < source.listing.choices.size(); ++choice) {
+      SCOPED_TRACE("round " + std::to_string(round) + " chart " + std::to_string(choice + 1) +
+                   "\n" + text);
+      ChartDocument document;
+      document.TakeImport(source, choice,
+                          ImportChart(source.text, source.listing, choice, source.path).lines);
+      AcceptingQuestions questions;
+      ASSERT_EQ(RunExport(document, questions), path);
+      ASSERT_EQ(TempFolder::Read(path), text);
+    }
+  }
 }
 
 TEST(ChartImportTest, FailuresNameTheFileByItsFullPath) {

@@ -18,37 +18,15 @@
 
 #include "storage/chart_journal.h"
 #include "storage/journal_record.h"
+#include "tests/support/scoped_environment.h"
 #include "tests/support/temp_folder.h"
 
 namespace quillforge {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ScopedEnvironment;
 using testing::TempFolder;
-
-// Sets an environment variable for one scope; nothing unsets it.
-class ScopedEnvironment {
- public:
-  ScopedEnvironment(const char* name, const char* value) : name_(name) {
-    if (const char* old = getenv(name)) old_ = old;
-    if (value != nullptr) {
-      setenv(name, value, 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~ScopedEnvironment() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 TEST(JournalFolderTest, FollowsXdgStateHomeAndFallsBackToTheHomeFolder) {
   const ScopedEnvironment home("HOME", "/home/someone");
