@@ -79,8 +79,29 @@ MusicFileError TooLong(const std::string& name, double longest_seconds) {
              : Refused(name, std::to_string(std::lround(longest_seconds)) + " 秒より長い曲です");
 }
 
-std::int16_t ToSample(float value) {
-  return static_cast<std::int16_t>(std::clamp(std::lround(value * 32768.0f), -32768L, 32767L));
+// Full scale +-1 to the nearest 16-bit value, held within 16 bits.
+std::int16_t ToSample(double value) {
+  return static_cast<std::int16_t>(std::clamp(std::lround(value * 32768.0), -32768L, 32767L));
+}
+
+// A file of float samples: libsndfile reads its floats as integers unscaled (or, asked to
+// scale, against the file's own peak), so these are read as floats and scaled here.
+bool HoldsFloats(const SF_INFO& info) {
+  const int subtype = info.format & SF_FORMAT_SUBMASK;
+  return subtype == SF_FORMAT_FLOAT || subtype == SF_FORMAT_DOUBLE;
+}
+
+// Up to frames frames as 16-bit samples: an integer file's top 16 bits, as libsndfile gives
+// them; a float file's nearest values, held within 16 bits.
+sf_count_t ReadShorts(SNDFILE* file, bool floats, std::vector<double>& scratch, short* out,
+                      sf_count_t frames, int channels) {
+  if (!floats) return sf_readf_short(file, out, frames);
+  scratch.resize(static_cast<std::size_t>(frames * channels));
+  const sf_count_t got = sf_readf_double(file, scratch.data(), frames);
+  for (sf_count_t i = 0; i < std::max<sf_count_t>(got, 0) * channels; ++i) {
+    out[i] = ToSample(scratch[static_cast<std::size_t>(i)]);
+  }
+  return got;
 }
 
 bool Cancelled(const std::atomic<bool>* cancel) {
@@ -116,6 +137,8 @@ DecodedMusic DecodeMusicBytes(std::string_view bytes, const std::string& name,
   // libsamplerate takes ratios from 1/256 to 256.
   if (ratio > 256 || ratio < 1.0 / 256) throw Refused(name, "ｻﾝﾌﾟﾙ周波数に対応していません");
 
+  const bool floats = HoldsFloats(info);
+  std::vector<double> scratch;
   DecodedMusic music;
   sf_count_t read_frames = 0;
   const auto check_length = [&](sf_count_t more) {
@@ -133,8 +156,8 @@ DecodedMusic DecodeMusicBytes(std::string_view bytes, const std::string& name,
       if (Cancelled(cancel)) return {};
       const std::size_t filled = music.samples.size();
       music.samples.resize(filled + static_cast<std::size_t>(kChunkFrames * kOutputChannels));
-      const sf_count_t frames =
-          sf_readf_short(file.get(), music.samples.data() + filled, kChunkFrames);
+      const sf_count_t frames = ReadShorts(file.get(), floats, scratch,
+                                           music.samples.data() + filled, kChunkFrames, channels);
       music.samples.resize(filled + static_cast<std::size_t>(std::max<sf_count_t>(frames, 0) *
                                                              kOutputChannels));
       if (frames <= 0) break;
@@ -144,7 +167,8 @@ DecodedMusic DecodeMusicBytes(std::string_view bytes, const std::string& name,
     std::vector<short> chunk(static_cast<std::size_t>(kChunkFrames * channels));
     while (true) {
       if (Cancelled(cancel)) return {};
-      const sf_count_t frames = sf_readf_short(file.get(), chunk.data(), kChunkFrames);
+      const sf_count_t frames =
+          ReadShorts(file.get(), floats, scratch, chunk.data(), kChunkFrames, channels);
       if (frames <= 0) break;
       check_length(frames);
       PutStereo(chunk, frames, channels, [&](short left, short right) {

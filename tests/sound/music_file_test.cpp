@@ -1,11 +1,14 @@
-// The music decoder: WAV, FLAC, Ogg Vorbis and MP3 made at test time, resampling, and every way a
-// file can be refused, each message naming the file and the reason.
+// The music decoder: WAV, FLAC, Ogg Vorbis and MP3 made at test time, every sample type, rate and
+// channel count, resampling, and every way a file can be refused, each message naming the file and the reason.
 #include "sound/music_file.h"
 
 #include <gtest/gtest.h>
+#include <sndfile.h>
 #include <sys/stat.h>
 
+#include <cmath>
 #include <fstream>
+#include <numbers>
 
 #include "sound/play_plan.h"
 #include "sound/wav_writer.h"
@@ -20,6 +23,7 @@ using testing::LoudestNear;
 using testing::MarkedSong;
 using testing::RunTool;
 using testing::TempFolder;
+using testing::WriteSoundFile;
 using testing::WriteWav;
 
 const std::vector<std::int64_t> kMarks{12000, 48000, 100001, 150000};
@@ -77,6 +81,96 @@ TEST(MusicFileTest, FlacOggAndMp3KeepTheirMarksWhereTheSongHasThem) {
     EXPECT_EQ(decoded.samples, DecodedByLibsndfile(folder.path() / name));
     EXPECT_EQ(decoded.frames(), kSongFrames);
     for (const std::int64_t mark : kMarks) EXPECT_EQ(LoudestNear(decoded.samples, mark, 2000), mark);
+  }
+}
+
+// Every sample type at every common rate and channel count, written by libsndfile and decoded
+// against the samples written. At 48 kHz a float becomes the nearest 16-bit value (held within
+// 16 bits) and an integer keeps its top 16 bits; at other rates the resampled song follows the
+// written hum to within its quantisation. Channel 0 plays left, channel 1 right (a mono song on
+// both); further channels are not heard.
+TEST(MusicFileTest, EverySampleTypeRateAndChannelCountDecodesToTheSamplesWritten) {
+  TempFolder folder;
+  const struct {
+    const char* name;
+    int format;
+    int bits;  // of precision: a float's mantissa
+    bool floating;
+  } types[] = {
+      {"wav u8", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 8, false},
+      {"wav 16", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 16, false},
+      {"wav 24", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 24, false},
+      {"wav 32", SF_FORMAT_WAV | SF_FORMAT_PCM_32, 32, false},
+      {"wav float", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 24, true},
+      {"wav double", SF_FORMAT_WAV | SF_FORMAT_DOUBLE, 32, true},
+      {"flac 8", SF_FORMAT_FLAC | SF_FORMAT_PCM_S8, 8, false},
+      {"flac 16", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 16, false},
+      {"flac 24", SF_FORMAT_FLAC | SF_FORMAT_PCM_24, 24, false},
+  };
+  // Each channel a hum of its own pitch and level, so a channel heard in the wrong place shows.
+  const auto hum = [](int channel, double seconds) {
+    return (0.5 - 0.05 * channel) *
+           std::sin(2 * std::numbers::pi * (220 + 110 * channel) * seconds);
+  };
+  for (const auto& type : types) {
+    const double steps = std::ldexp(1.0, type.bits - 1);
+    const auto written = [&](int channel, std::int64_t frame, int rate) {
+      return std::round(hum(channel, static_cast<double>(frame) / rate) * steps) / steps;
+    };
+    for (const int rate : {8000, 44100, 48000, 96000, 192000}) {
+      for (const int channels : {1, 2, 6}) {
+        SCOPED_TRACE(std::string(type.name) + " at " + std::to_string(rate) + " Hz, " +
+                     std::to_string(channels) + " channels");
+        const std::int64_t frames = rate / 4;
+        std::vector<double> samples;
+        for (std::int64_t f = 0; f < frames; ++f) {
+          for (int c = 0; c < channels; ++c) samples.push_back(written(c, f, rate));
+        }
+        const auto path = folder.path() / "song";
+        WriteSoundFile(path, type.format, samples, channels, rate);
+        const DecodedMusic decoded = DecodeMusicFile(path);
+        const int right = channels > 1 ? 1 : 0;
+        if (rate == kOutputRate) {
+          ASSERT_EQ(decoded.frames(), frames);
+          std::int64_t differing = 0;
+          for (std::int64_t f = 0; f < frames; ++f) {
+            for (const auto& [out, in] : {std::pair{0, 0}, std::pair{1, right}}) {
+              const double value = written(in, f, rate) * 32768;
+              const auto want = static_cast<std::int16_t>(
+                  type.floating ? std::lround(value) : std::lround(std::floor(value)));
+              differing += decoded.samples[static_cast<std::size_t>(2 * f + out)] != want;
+            }
+          }
+          EXPECT_EQ(differing, 0);
+          continue;
+        }
+        EXPECT_NEAR(decoded.frames(), frames * kOutputRate / rate, 2);
+        // Within a step of the type's quantisation and a few of the resampler's (a frame late
+        // would be some 80 off), away from the ends, where the resampler has half its window.
+        const double tolerance = 4 + std::max(1.0, std::ldexp(1.0, 16 - type.bits));
+        double worst = 0;
+        for (std::int64_t f = kOutputRate / 50; f + kOutputRate / 50 < decoded.frames(); ++f) {
+          for (const auto& [out, in] : {std::pair{0, 0}, std::pair{1, right}}) {
+            const double want = hum(in, static_cast<double>(f) / kOutputRate) * 32768;
+            worst = std::max(
+                worst, std::abs(decoded.samples[static_cast<std::size_t>(2 * f + out)] - want));
+          }
+        }
+        EXPECT_LE(worst, tolerance);
+      }
+    }
+  }
+}
+
+// Floats at and beyond full scale are held within 16 bits, as the mix holds its sum.
+TEST(MusicFileTest, FloatsBeyondFullScaleAreHeldWithinSixteenBits) {
+  TempFolder folder;
+  const std::vector<double> samples{1.5, -1.5, 1.0, -1.0, 0.5, -0.5, 0.25 / 32768, -0.75 / 32768};
+  const std::vector<std::int16_t> want{32767, -32768, 32767, -32768, 16384, -16384, 0, -1};
+  for (const int subtype : {SF_FORMAT_FLOAT, SF_FORMAT_DOUBLE}) {
+    SCOPED_TRACE(subtype);
+    WriteSoundFile(folder.path() / "loud.wav", SF_FORMAT_WAV | subtype, samples, 2, kOutputRate);
+    EXPECT_EQ(DecodeMusicFile(folder.path() / "loud.wav").samples, want);
   }
 }
 
