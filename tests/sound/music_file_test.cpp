@@ -174,6 +174,59 @@ TEST(MusicFileTest, FloatsBeyondFullScaleAreHeldWithinSixteenBits) {
   }
 }
 
+// The bytes this process has read from files so far (the kernel's count, mapped pages aside).
+std::int64_t BytesRead() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  std::int64_t value = 0;
+  while (io >> key >> value) {
+    if (key == "rchar:") return value;
+  }
+  return -1;
+}
+
+// A WAV whose header states 40 minutes of 48 kHz 16-bit stereo, its samples a hole in the file:
+// the length is refused from the header, without reading the samples (nor holding them).
+TEST(MusicFileTest, ASongTooLongByItsHeaderIsRefusedWithoutReadingItsSamples) {
+  TempFolder folder;
+  const auto path = folder.path() / "long.wav";
+  const std::int64_t frames = std::int64_t{40} * 60 * kOutputRate;
+  std::string header = WavBytes({}, 2, kOutputRate);
+  const auto data_size = static_cast<std::uint32_t>(frames * 4);
+  for (int i = 0; i < 4; ++i) {
+    header[static_cast<std::size_t>(40 + i)] = static_cast<char>(data_size >> (8 * i) & 0xff);
+    header[static_cast<std::size_t>(4 + i)] = static_cast<char>((data_size + 36) >> (8 * i) & 0xff);
+  }
+  std::ofstream(path, std::ios::binary) << header;
+  std::filesystem::resize_file(path, 44 + std::uintmax_t{data_size});
+
+  const std::int64_t before = BytesRead();
+  ASSERT_GE(before, 0);
+  EXPECT_THROW(DecodeMusicFile(path), MusicFileError);
+  EXPECT_LT(BytesRead() - before, std::int64_t{1} << 20);
+}
+
+// The decoded song holds what it needs: no room for more samples than it has beyond a little,
+// whether copied, spread from mono or resampled. The frame counts sit just past a power of two,
+// where a growing buffer would hold nearly twice the song.
+TEST(MusicFileTest, ADecodedSongHoldsTheMemoryItNeeds) {
+  TempFolder folder;
+  const struct {
+    int rate;
+    int channels;
+  } songs[] = {{kOutputRate, 2}, {kOutputRate, 1}, {44100, 2}, {96000, 6}};
+  for (const auto& song : songs) {
+    SCOPED_TRACE(std::to_string(song.rate) + " Hz, " + std::to_string(song.channels) + " channels");
+    const std::int64_t out_frames = (std::int64_t{1} << 18) + 5000;
+    const std::int64_t frames = out_frames * song.rate / kOutputRate;
+    WriteWav(folder.path() / "song.wav", MarkedSong(frames, song.rate, {}, song.channels),
+             song.channels, song.rate);
+    const DecodedMusic decoded = DecodeMusicFile(folder.path() / "song.wav");
+    EXPECT_NEAR(decoded.frames(), out_frames, 2);
+    EXPECT_LE(decoded.samples.capacity() - decoded.samples.size(), std::size_t{1} << 16);
+  }
+}
+
 TEST(MusicFileTest, AFileThatCannotBePlayedIsRefusedWithItsNameAndTheReason) {
   TempFolder folder;
   const auto path = [&](const char* name) { return (folder.path() / name).string(); };
