@@ -51,6 +51,9 @@ int RunPreviewCommand(const PreviewArguments& arguments, std::FILE* errors) {
     const std::int32_t from = arguments.from.value_or(to);
     std::optional<DecodedMusic> music;
     if (!song.music.empty()) music = DecodeMusicFile(song.music);
+    if (music && music->ends_early) {
+      std::fputs(("quillforge: " + *music->ends_early + "\n").c_str(), errors);
+    }
     const PlayPlan plan =
         MakePlayPlan(chart, from, to, MakePlayable(song.timing).timing, song.music.empty());
     WriteWavFile(arguments.out, MixPlan(plan, music ? &*music : nullptr), kOutputChannels,

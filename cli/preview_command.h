@@ -30,7 +30,8 @@ PreviewSong SongOfChart(const std::string& chart_path, const Chart& chart);
 // 48 kHz 16-bit stereo WAV. --to defaults to the last line's measure (the measure on screen
 // after an open), --from to --to; a --from alone plays from there to the last line's measure,
 // or that one measure when it lies beyond. Returns the exit status: 0, or 1 after writing
-// "quillforge: <message>" to errors when reading, decoding, planning or writing fails.
+// "quillforge: <message>" to errors when reading, decoding, planning or writing fails. A music
+// file that ends early is said on errors too, and the play has what it holds (status 0).
 int RunPreviewCommand(const PreviewArguments& arguments, std::FILE* errors);
 
 }  // namespace quillforge

@@ -29,6 +29,7 @@ void MusicDecoder::Decode(const std::string& path) {
     try {
       auto music = std::make_shared<const DecodedMusic>(DecodeMusicFile(path, cancel.get()));
       if (cancel->load()) return;
+      if (music->ends_early) emit Warned(QString::fromStdString(*music->ends_early));
       {
         const std::lock_guard lock(mutex_);
         music_ = std::move(music);

@@ -33,6 +33,9 @@ class MusicDecoder : public QObject {
   void Decoded();
   // The file cannot be played: the message names the file and the reason.
   void Failed(const QString& message);
+  // The music plays, but the user should know (the file ends early): emitted once, before
+  // Decoded.
+  void Warned(const QString& message);
 
  private:
   void Cancel();

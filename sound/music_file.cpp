@@ -11,8 +11,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <optional>
 #include <memory>
 
+#include "sound/music_ends_early.h"
 #include "sound/play_plan.h"
 #include "sound/sound_file_source.h"
 #include "storage/file_paths.h"
@@ -84,6 +86,7 @@ void PutStereo(const std::vector<Sample>& chunk, sf_count_t frames, int channels
 // then its samples read in chunks into a buffer of the song's size.
 DecodedMusic Decode(SF_VIRTUAL_IO& io, void* source, const std::string& name,
                     const std::atomic<bool>* cancel, double longest_seconds) {
+  const std::optional<std::uint32_t> stated_wav_bytes = StatedWavDataBytes(io, source);
   SF_INFO info{};
   std::unique_ptr<SNDFILE, SndfileCloser> file(sf_open_virtual(&io, SFM_READ, &info, source));
   if (!file) throw Refused(name, "音声ﾌｧｲﾙとして読めません (" + std::string(sf_strerror(nullptr)) + ")");
@@ -176,6 +179,7 @@ DecodedMusic Decode(SF_VIRTUAL_IO& io, void* source, const std::string& name,
   if (sf_error(file.get()) != SF_ERR_NO_ERROR) {
     throw Refused(name, "音声を最後まで読めません (" + std::string(sf_strerror(file.get())) + ")");
   }
+  music.ends_early = EndsEarlyMessage(name, info, stated_wav_bytes, read_frames);
   return music;
 }
 

@@ -227,6 +227,49 @@ TEST(MusicFileTest, ADecodedSongHoldsTheMemoryItNeeds) {
   }
 }
 
+// A file cut short (a download stopped, a copy to a full disk) plays what it holds, and says so
+// once: the file, how long the song is where its header says, and how much of it there is. The
+// same file whole says nothing.
+TEST(MusicFileTest, AFileThatEndsEarlyPlaysWhatItHoldsAndSaysHowMuch) {
+  TempFolder folder;
+  const auto path = [&](const std::string& name) { return folder.path() / name; };
+  const auto song = MarkedSong(10 * kOutputRate, kOutputRate, {});
+  WriteWav(path("song.wav"), song, 2, kOutputRate);
+  RunTool({"flac", "--silent", "-o", path("song.flac"), path("song.wav")});
+  RunTool({"oggenc", "--quiet", "-o", path("song.ogg"), path("song.wav")});
+  RunTool({"lame", "--quiet", path("song.wav"), path("song.mp3")});
+  std::vector<double> floats;
+  for (const std::int16_t sample : song) floats.push_back(sample / 32768.0);
+  WriteSoundFile(path("song.opus"), SF_FORMAT_OGG | SF_FORMAT_OPUS, floats, 2, kOutputRate);
+  const struct {
+    const char* name;
+    const char* said;  // the song's length by its header, where it states one
+  } files[] = {{"song.wav", "0:10 の曲のうち 0:05 まで"},
+               {"song.flac", "0:10 の曲のうち 0:0"},
+               {"song.ogg", "(0:0"},
+               {"song.opus", "(0:0"},
+               {"song.mp3", "0:10 の曲のうち 0:0"}};
+  for (const auto& file : files) {
+    SCOPED_TRACE(file.name);
+    const DecodedMusic whole = DecodeMusicFile(path(file.name));
+    EXPECT_FALSE(whole.ends_early) << *whole.ends_early;
+    const auto cut = path(std::string("cut-") + file.name);
+    std::filesystem::copy_file(path(file.name), cut);
+    std::filesystem::resize_file(cut, std::filesystem::file_size(cut) * 55 / 100);
+    const DecodedMusic held = DecodeMusicFile(cut);
+    ASSERT_TRUE(held.ends_early);
+    EXPECT_NE(held.ends_early->find(cut.string()), std::string::npos) << *held.ends_early;
+    EXPECT_NE(held.ends_early->find("途中で切れています"), std::string::npos) << *held.ends_early;
+    EXPECT_NE(held.ends_early->find(file.said), std::string::npos) << *held.ends_early;
+    // What it holds is the song as far as it goes.
+    EXPECT_GT(held.frames(), 2 * kOutputRate);
+    EXPECT_LT(held.frames(), whole.frames());
+    const std::int64_t compared = held.frames() - kOutputRate / 10;
+    EXPECT_TRUE(std::equal(held.samples.begin(), held.samples.begin() + 2 * compared,
+                           whole.samples.begin()));
+  }
+}
+
 TEST(MusicFileTest, AFileThatCannotBePlayedIsRefusedWithItsNameAndTheReason) {
   TempFolder folder;
   const auto path = [&](const char* name) { return (folder.path() / name).string(); };

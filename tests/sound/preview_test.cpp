@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -182,6 +183,29 @@ TEST_F(PreviewTest, AChartWithATimingOfItsOwnInItsSimfilePlaysWithIt) {
   for (std::size_t i = 0; i < onsets.size(); ++i) {
     EXPECT_EQ(onsets[i], static_cast<std::int64_t>(i) * kSamplesPerBeat) << "click " << i;
   }
+}
+
+// A song file cut short plays what it holds, as the window does, and the command says so once.
+TEST_F(PreviewTest, ASongThatEndsEarlyPlaysWhatItHoldsAndSaysSo) {
+  const auto song = MarkedSong(6 * 48000, 48000, {});
+  WriteWav(folder_.path() / "song.wav", song, 2, 48000);
+  RunTool({"oggenc", "--quiet", "-o", folder_.path() / "song.ogg", folder_.path() / "song.wav"});
+  std::filesystem::resize_file(folder_.path() / "song.ogg",
+                               std::filesystem::file_size(folder_.path() / "song.ogg") / 2);
+  const auto chart = Chart("#001:0000\r\n");
+  const auto out = folder_.path() / "out.wav";
+  // The lead-in from the music's start (beat 0 at 2 s): output frame i is the song's frame i.
+  ASSERT_EQ(Run({chart, out, 1, 1, (folder_.path() / "song.ogg").string(), 120.0, -2.0}), 0);
+  EXPECT_TRUE(message_.starts_with("quillforge: ")) << message_;
+  EXPECT_NE(message_.find("途中で切れています"), std::string::npos) << message_;
+  const Wav wav = ReadWav(out);
+  const std::vector<std::int16_t> held = DecodedByLibsndfile(folder_.path() / "song.ogg");
+  ASSERT_EQ(wav.samples.size(), 4u * 48000 * 2);
+  ASSERT_GT(held.size(), 48000u * 2);
+  ASSERT_LT(held.size(), wav.samples.size());
+  EXPECT_TRUE(std::equal(held.begin(), held.end(), wav.samples.begin()));
+  EXPECT_TRUE(std::all_of(wav.samples.begin() + static_cast<std::ptrdiff_t>(held.size()),
+                          wav.samples.end(), [](std::int16_t sample) { return sample == 0; }));
 }
 
 TEST_F(PreviewTest, WhatCannotBePreviewedFailsWithStatusOneAndWritesNothing) {
