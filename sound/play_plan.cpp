@@ -42,17 +42,20 @@ std::unordered_map<std::int64_t, Steps> StepsOfMeasures(const Chart& chart, std:
 
 }  // namespace
 
+std::optional<std::string> MeasureRangeFault(std::int64_t first, std::int64_t last) {
+  if (first < 1 || last < first) {
+    return "小節 " + std::to_string(first) + " から " + std::to_string(last) + " は演奏できません";
+  }
+  if (last - first + 1 > kMostPlayedMeasures) {
+    return "一度に演奏できるのは " + std::to_string(kMostPlayedMeasures) + " 小節までです";
+  }
+  return std::nullopt;
+}
+
 PlayPlan MakePlayPlan(const Chart& chart, std::int32_t first, std::int32_t last,
                       const SongTiming& timing, bool metronome) {
-  if (first < 1 || last < first) {
-    throw PlayPlanError("小節 " + std::to_string(first) + " から " + std::to_string(last) +
-                        " は演奏できません");
-  }
+  if (auto fault = MeasureRangeFault(first, last)) throw PlayPlanError(*fault);
   const std::int64_t lead_in = std::int64_t{first} - 1;
-  if (std::int64_t{last} - first + 1 > kMostPlayedMeasures) {
-    throw PlayPlanError("一度に演奏できるのは " + std::to_string(kMostPlayedMeasures) +
-                        " 小節までです");
-  }
   PlayPlan plan;
   const double t0 = SecondsAtBeat(timing, BeatOfRow(lead_in, kFirstRow));
   const double end = SecondsAtBeat(timing, BeatOfRow(std::int64_t{last} + 1, kFirstRow));

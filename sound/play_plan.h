@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "model/chart.h"
@@ -65,6 +66,10 @@ class PlayPlanError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+// Why no play holds the measures labelled first..last (first after last, below 1, more than
+// kMostPlayedMeasures of them), for the user; nothing when a play can hold them.
+std::optional<std::string> MeasureRangeFault(std::int64_t first, std::int64_t last);
 
 // The plan for the measures labelled first..last (first <= last, each 1 or more) of the chart,
 // after a lead-in of the measure labelled first - 1 with its arrows. Measure label N is the song's

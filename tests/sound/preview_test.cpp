@@ -72,7 +72,8 @@ class PreviewTest : public ::testing::Test {
     const int status = RunPreviewCommand(arguments, errors_);
     std::rewind(errors_);
     char buffer[1024] = {};
-    message_ = std::fgets(buffer, sizeof buffer, errors_) != nullptr ? buffer : "";
+    message_.clear();
+    while (std::fgets(buffer, sizeof buffer, errors_) != nullptr) message_ += buffer;
     std::fclose(errors_);
     return status;
   }
@@ -227,6 +228,107 @@ TEST_F(PreviewTest, WhatCannotBePreviewedFailsWithStatusOneAndWritesNothing) {
     EXPECT_NE(message_.find(c.said), std::string::npos) << message_;
     EXPECT_FALSE(std::filesystem::exists(out));
   }
+}
+
+}  // namespace
+}  // namespace quillforge
+
+namespace quillforge {
+namespace {
+
+std::string Bytes(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+// The play's measures and length are checked before the music is touched: a music file that
+// cannot be decoded is not what is said, and a range of measures no play holds is an argument
+// error (status 2, with the usage line), the chart's last measure included.
+TEST_F(PreviewTest, MeasuresAndLengthAreCheckedBeforeTheMusicIsDecoded) {
+  std::ofstream(folder_.path() / "noise.ogg") << "not music at all\n";
+  const std::string noise = (folder_.path() / "noise.ogg").string();
+  const auto out = folder_.path() / "out.wav";
+  const auto chart = Chart("#001:1000\r\n#20000:1000\r\n");
+  const struct {
+    PreviewArguments arguments;
+    int status;
+    std::string said;
+  } cases[] = {
+      {{chart, out, 1, 1, noise, 0.05, {}}, 1, "分を超えます"},
+      {{chart, out, 1, 10001, noise, {}, {}}, 2, "10000 小節までです"},
+      {{chart, out, 1, {}, noise, {}, {}}, 2, "10000 小節までです"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.said);
+    EXPECT_EQ(Run(c.arguments), c.status);
+    EXPECT_NE(message_.find(c.said), std::string::npos) << message_;
+    EXPECT_EQ(message_.find("noise.ogg"), std::string::npos) << message_;
+    EXPECT_EQ(message_.find(kPreviewUsage.toStdString()) != std::string::npos, c.status == 2)
+        << message_;
+    EXPECT_FALSE(std::filesystem::exists(out));
+  }
+}
+
+// OUT may not be a file the play reads: the chart, the simfile beside it, the music it names or
+// the music given, however OUT names it (a link, another path). Each is left as it was.
+TEST_F(PreviewTest, AnOutThatIsAFileThePlayReadsIsRefused) {
+  const auto chart = Chart("#001:1000\r\n");
+  const auto song = MarkedSong(48000, 48000, {});
+  WriteWav(folder_.path() / "song.wav", song, 2, 48000);
+  WriteWav(folder_.path() / "other.wav", song, 2, 48000);
+  std::ofstream(folder_.path() / "chart.sm", std::ios::binary)
+      << "#MUSIC:song.wav;\n#OFFSET:0;\n#BPMS:0=120;\n";
+  std::filesystem::create_symlink(chart, folder_.path() / "link.vlk");
+  std::filesystem::create_hard_link(folder_.path() / "song.wav", folder_.path() / "hard.wav");
+  const std::string other = (folder_.path() / "other.wav").string();
+  const struct {
+    std::filesystem::path out;
+    std::optional<std::string> music;
+    const char* said;
+  } cases[] = {
+      {chart, {}, "脚譜ﾌｧｲﾙ"},
+      {folder_.path() / "link.vlk", {}, "脚譜ﾌｧｲﾙ"},
+      {folder_.path() / "." / "chart.sm", {}, "chart.sm"},
+      {folder_.path() / "song.wav", {}, "曲ﾌｧｲﾙ"},
+      {folder_.path() / "hard.wav", {}, "曲ﾌｧｲﾙ"},
+      {other, other, "曲ﾌｧｲﾙ"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.out.string());
+    const std::string before = Bytes(c.out);
+    EXPECT_EQ(Run({chart, c.out, {}, {}, c.music, {}, {}}), 2);
+    EXPECT_NE(message_.find(c.said), std::string::npos) << message_;
+    EXPECT_NE(message_.find(kPreviewUsage.toStdString()), std::string::npos) << message_;
+    EXPECT_EQ(Bytes(c.out), before);
+  }
+  // A WAV of another name is written.
+  EXPECT_EQ(Run({chart, folder_.path() / "out.wav", {}, {}, {}, {}, {}}), 0) << message_;
+}
+
+// Numbers in the simfile that no play can use are refused with the file, the tag and the reason,
+// instead of an empty WAV; given on the command line instead, they are not read.
+TEST_F(PreviewTest, SimfileNumbersNoPlayCanUseAreRefusedWithTheFileAndTheTag) {
+  const auto chart = Chart("#001:1000\r\n");
+  const auto out = folder_.path() / "out.wav";
+  const auto simfile = folder_.path() / "chart.sm";
+  const struct {
+    const char* tags;
+    const char* tag;
+  } cases[] = {
+      {"#OFFSET:-1e17;\n#BPMS:0=120;\n", "#OFFSET"},
+      {"#OFFSET:0;\n#BPMS:0=1e300;\n", "#BPMS"},
+      {"#OFFSET:0;\n#BPMS:0=120,4=1e300;\n", "#BPMS"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tags);
+    std::ofstream(simfile, std::ios::binary) << c.tags;
+    EXPECT_EQ(Run({chart, out, {}, {}, {}, {}, {}}), 1);
+    EXPECT_NE(message_.find(simfile.string()), std::string::npos) << message_;
+    EXPECT_NE(message_.find(c.tag), std::string::npos) << message_;
+    EXPECT_FALSE(std::filesystem::exists(out));
+  }
+  std::ofstream(simfile, std::ios::binary) << "#OFFSET:-1e17;\n#BPMS:0=1e300;\n";
+  EXPECT_EQ(Run({chart, out, {}, {}, {}, 120.0, 0.0}), 0) << message_;
 }
 
 }  // namespace
