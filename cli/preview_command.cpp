@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -122,8 +123,10 @@ int RunPreviewCommand(const PreviewArguments& arguments, std::FILE* errors) {
     std::optional<DecodedMusic> music;
     if (!song.music.empty()) music = DecodeMusicFile(song.music);
     if (music && music->ends_early) fail(*music->ends_early, 0);
-    WriteWavFile(arguments.out, MixPlan(plan, music ? &*music : nullptr), kOutputChannels,
-                 kOutputRate);
+    WriteWavFile(arguments.out, plan.length, kOutputChannels, kOutputRate,
+                 [&](std::int64_t first, std::span<std::int16_t> out) {
+                   MixPlanFrames(plan, music ? &*music : nullptr, first, out);
+                 });
     return 0;
   } catch (const PreviewArgumentError& error) {
     return fail(std::string(error.what()) + " (" + kPreviewUsage.toStdString() + ")", 2);

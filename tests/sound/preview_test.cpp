@@ -4,6 +4,9 @@
 #include "cli/preview_command.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -303,6 +306,31 @@ TEST_F(PreviewTest, AnOutThatIsAFileThePlayReadsIsRefused) {
   }
   // A WAV of another name is written.
   EXPECT_EQ(Run({chart, folder_.path() / "out.wav", {}, {}, {}, {}, {}}), 0) << message_;
+}
+
+// The peak memory of a child process that runs the preview, in kB.
+long PeakKilobytesOfPreview(const PreviewArguments& arguments) {
+  const pid_t child = fork();
+  if (child == 0) {
+    std::FILE* errors = std::fopen("/dev/null", "w");
+    _exit(RunPreviewCommand(arguments, errors));
+  }
+  int status = 0;
+  rusage usage{};
+  wait4(child, &status, 0, &usage);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  return usage.ru_maxrss;
+}
+
+// The WAV is written as it is mixed: five minutes of play (58 MB of samples) take no more memory
+// than one measure does, give or take a little, instead of the mix and a second copy of it.
+TEST_F(PreviewTest, TheWavIsWrittenAsItIsMixedWithoutACopyInMemory) {
+  const auto chart = Chart("#001:1000\r\n#150:1000\r\n");
+  const auto out = folder_.path() / "out.wav";
+  const long one = PeakKilobytesOfPreview({chart, out, 150, 150, {}, 120.0, 0.0});
+  const long many = PeakKilobytesOfPreview({chart, out, 1, 150, {}, 120.0, 0.0});
+  EXPECT_EQ(std::filesystem::file_size(out), 44u + 4u * 48000 * 2 * 151);
+  EXPECT_LT(many - one, 16 * 1024) << one << " kB for a measure, " << many << " kB for 150";
 }
 
 // Numbers in the simfile that no play can use are refused with the file, the tag and the reason,
