@@ -11,6 +11,10 @@
 namespace quillforge {
 namespace {
 
+// A time beyond this many seconds from the music's start (some four months) no longer falls on
+// its exact sample in a double, and no song lasts that long.
+constexpr double kFarthestPlayedSeconds = 1e7;
+
 std::int64_t Round(double samples) {
   return static_cast<std::int64_t>(std::llround(samples));
 }
@@ -59,6 +63,10 @@ PlayPlan MakePlayPlan(const Chart& chart, std::int32_t first, std::int32_t last,
   PlayPlan plan;
   const double t0 = SecondsAtBeat(timing, BeatOfRow(lead_in, kFirstRow));
   const double end = SecondsAtBeat(timing, BeatOfRow(std::int64_t{last} + 1, kFirstRow));
+  if (!(std::abs(t0) <= kFarthestPlayedSeconds && std::abs(end) <= kFarthestPlayedSeconds)) {
+    throw PlayPlanError("曲の " + std::to_string(static_cast<long long>(kFarthestPlayedSeconds)) +
+                        " 秒より先は演奏できません (ｵﾌｾｯﾄと BPM を確かめてください)");
+  }
   if (!(end - t0 <= kLongestPlaySeconds)) {
     throw PlayPlanError("演奏が " + std::to_string(static_cast<int>(kLongestPlaySeconds / 60)) +
                         " 分を超えます");
@@ -67,6 +75,7 @@ PlayPlan MakePlayPlan(const Chart& chart, std::int32_t first, std::int32_t last,
   plan.music_first_frame = Round(t0 * kOutputRate);
   const auto sample_at = [&](double t) { return Round((t - t0) * kOutputRate); };
   plan.length = sample_at(end);
+  if (plan.length <= 0) throw PlayPlanError("演奏が一瞬もありません (BPM を確かめてください)");
   plan.measure_start = sample_at(SecondsAtBeat(timing, BeatOfRow(first, kFirstRow)));
 
   const auto measures = StepsOfMeasures(chart, lead_in, last);
