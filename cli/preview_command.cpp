@@ -86,7 +86,8 @@ void RefuseUnplayableNumbers(const std::string& chart_path, const SongTiming& ti
   };
   if (auto fault = OffsetFault(timing.offset)) refuse(true, *fault);
   for (const TempoChange& change : timing.bpms) {
-    if (auto fault = BpmFault(std::abs(change.bpm)); fault && change.bpm != 0) refuse(false, *fault);
+    const auto fault = BpmFault(std::abs(change.bpm));
+    if (fault && change.bpm != 0) refuse(false, *fault);
   }
 }
 

@@ -41,11 +41,9 @@ std::string MinutesAndSeconds(double seconds) {
 std::optional<std::string> EndsEarly(const std::string& name, const SF_INFO& info,
                                      std::optional<sf_count_t> stated_frames,
                                      sf_count_t held_frames) {
-  const bool unfinished_ogg =
-      !stated_frames && (info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_OGG;
-  const bool short_of_header =
-      stated_frames && static_cast<double>(*stated_frames - held_frames) >
-                           kUnheardShortfallSeconds * info.samplerate;
+  const bool unfinished_ogg = !stated_frames && (info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_OGG;
+  const bool short_of_header = stated_frames && static_cast<double>(*stated_frames - held_frames) >
+                                                    kUnheardShortfallSeconds * info.samplerate;
   if (!unfinished_ogg && !short_of_header) return std::nullopt;
   const std::string held = MinutesAndSeconds(static_cast<double>(held_frames) / info.samplerate);
   const std::string how_much =

@@ -11,8 +11,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <optional>
 #include <memory>
+#include <optional>
 
 #include "sound/music_ends_early.h"
 #include "sound/play_plan.h"

@@ -24,8 +24,8 @@ class MusicFileError : public std::runtime_error {
 
 // Opens the file (a regular file, opened without blocking, within kLargestMusicFile), checks its
 // header (format, rate, channels, length) before reading any sample, and decodes it whole into a
-// buffer of the song's size. MP3 comes through libsndfile's mpg123, which skips the encoder delay and
-// padding that a LAME or Xing header states. Throws MusicFileError. When cancel turns true the
+// buffer of the song's size. MP3 comes through libsndfile's mpg123, which skips the encoder delay
+// and padding that a LAME or Xing header states. Throws MusicFileError. When cancel turns true the
 // decoding stops early and returns nothing.
 DecodedMusic DecodeMusicFile(const std::string& path, const std::atomic<bool>* cancel = nullptr);
 

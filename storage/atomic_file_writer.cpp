@@ -173,8 +173,7 @@ class TextBytes : public StreamedBytes {
 // The same file, its inode kept: space first; then the first byte made one that no reader of
 // ours accepts, the rest, the length, and the first byte last, each stage synced.
 void WriteInPlace(const std::string& path, const std::string& target, const struct stat& expected,
-                  const StreamedBytes& bytes,
-                  void (*after_step)(AtomicFileWriter::InPlaceStep)) {
+                  const StreamedBytes& bytes, void (*after_step)(AtomicFileWriter::InPlaceStep)) {
   using Step = AtomicFileWriter::InPlaceStep;
   const auto done = [after_step](Step step) {
     if (after_step != nullptr) after_step(step);

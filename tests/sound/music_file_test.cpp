@@ -1,5 +1,6 @@
 // The music decoder: WAV, FLAC, Ogg Vorbis and MP3 made at test time, every sample type, rate and
-// channel count, resampling, and every way a file can be refused, each message naming the file and the reason.
+// channel count, resampling, and every way a file can be refused, each message naming the file and
+// the reason.
 #include "sound/music_file.h"
 
 #include <gtest/gtest.h>

@@ -55,13 +55,15 @@ void WriteSoundFile(const std::filesystem::path& path, int format,
   } else {
     std::vector<int> values;
     for (const double sample : samples) {
-      values.push_back(static_cast<int>(std::clamp(std::llround(sample * 2147483648.0),
-                                                   -2147483648LL, 2147483647LL)));
+      values.push_back(static_cast<int>(
+          std::clamp(std::llround(sample * 2147483648.0), -2147483648LL, 2147483647LL)));
     }
     written = sf_writef_int(file, values.data(), frames);
   }
   sf_close(file);
-  if (written != frames) throw std::runtime_error("libsndfile cannot write all of " + path.string());
+  if (written != frames) {
+    throw std::runtime_error("libsndfile cannot write all of " + path.string());
+  }
 }
 
 void RunTool(const std::vector<std::string>& argv) {
