@@ -5,6 +5,7 @@
 #include "cli/option_parsing.h"
 #include "formats/decimal_text.h"
 #include "formats/song_settings.h"
+#include "sound/play_plan.h"
 
 namespace quillforge {
 
@@ -61,6 +62,11 @@ ParsedPreview ParsePreviewArguments(const std::vector<std::string>& arguments,
   }
   if (result.from && result.to && *result.from > *result.to) {
     return Error(QStringLiteral("--from %1 が --to %2 より後です").arg(*result.from).arg(*result.to));
+  }
+  if (result.from && result.to) {
+    if (auto fault = MeasureRangeFault(*result.from, *result.to)) {
+      return Error(QString::fromStdString(*fault));
+    }
   }
   if (parser.isSet(music)) result.music = RawArgument(arguments, decoded, parser.value(music));
   if (parser.isSet(bpm)) {

@@ -1,14 +1,22 @@
 // The preview through the window's own steps: open the chart, plan, mix, write the WAV.
 #include "cli/preview_command.h"
 
+#include <cmath>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
+#include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "document/chart_document.h"
 #include "document/chart_song.h"
 #include "document/settings_song_store.h"
+#include "formats/song_settings.h"
+#include "formats/tag_reader.h"
 #include "sound/mixer.h"
 #include "sound/music_file.h"
 #include "sound/play_plan.h"
@@ -33,7 +41,63 @@ PreviewSong SongOfChart(const std::string& chart_path, const Chart& chart) {
   return preview;
 }
 
+namespace {
+
+// A preview asked for wrongly: a range of measures no play holds, an OUT that the play reads.
+// Said with the usage line, status 2, as an argument the parser refuses.
+class PreviewArgumentError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+std::string Absolute(const std::string& path) {
+  std::error_code ignored;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, ignored);
+  return absolute.empty() ? path : absolute.string();
+}
+
+// OUT may not be a file the play reads, however it is named (a link, a path of its own).
+void RefuseOutThatIsRead(const std::string& out,
+                         const std::vector<std::pair<std::string, std::string>>& read) {
+  for (const auto& [kind, path] : read) {
+    std::error_code error;
+    if (!path.empty() && std::filesystem::equivalent(out, path, error)) {
+      throw PreviewArgumentError("書き出し先 " + Absolute(out) + " は再生が読む" + kind + " " +
+                                 Absolute(path) + " です");
+    }
+  }
+}
+
+// The simfile's tags for the offset and the BPMs, as its format names them.
+std::pair<std::string, std::string> OffsetAndBpmTags(const std::string& simfile) {
+  if (std::filesystem::path(simfile).extension() == ".dwi") return {"#GAP", "#BPM"};
+  return {"#OFFSET", "#BPMS"};
+}
+
+// Numbers no play can use (an offset of 1e17 seconds, a BPM of 1e300). The command line and the
+// song form never give them, so they come from the simfile beside the chart: the message names
+// it, the tag and the reason. A BPM below zero is an .ssc's, which plays as the window says.
+void RefuseUnplayableNumbers(const std::string& chart_path, const SongTiming& timing) {
+  const auto refuse = [&](bool offset, const std::string& reason) {
+    const std::string simfile = SimfileBeside(chart_path).value_or(chart_path);
+    const auto [offset_tag, bpm_tag] = OffsetAndBpmTags(simfile);
+    throw SimfileError("ﾌｧｲﾙ " + Absolute(simfile) + " の " + (offset ? offset_tag : bpm_tag) +
+                       ": " + reason);
+  };
+  if (auto fault = OffsetFault(timing.offset)) refuse(true, *fault);
+  for (const TempoChange& change : timing.bpms) {
+    const auto fault = BpmFault(std::abs(change.bpm));
+    if (fault && change.bpm != 0) refuse(false, *fault);
+  }
+}
+
+}  // namespace
+
 int RunPreviewCommand(const PreviewArguments& arguments, std::FILE* errors) {
+  const auto fail = [&](const std::string& message, int status) {
+    std::fputs(("quillforge: " + message + "\n").c_str(), errors);
+    return status;
+  };
   try {
     ChartDocument document;
     document.Open(arguments.chart);
@@ -44,21 +108,31 @@ int RunPreviewCommand(const PreviewArguments& arguments, std::FILE* errors) {
       if (song.timing.bpms.empty()) song.timing.bpms.push_back({});
       song.timing.bpms.front().bpm = *arguments.bpm;
     }
+    RefuseUnplayableNumbers(arguments.chart, song.timing);
     // The measure on screen after an open is the last line's.
     const Chart& chart = document.chart();
     const std::int32_t shown = chart.measure.measure_no;
     const std::int32_t to = arguments.to.value_or(std::max(arguments.from.value_or(shown), shown));
     const std::int32_t from = arguments.from.value_or(to);
-    std::optional<DecodedMusic> music;
-    if (!song.music.empty()) music = DecodeMusicFile(song.music);
+    if (auto fault = MeasureRangeFault(from, to)) throw PreviewArgumentError(*fault);
+    RefuseOutThatIsRead(arguments.out, {{"脚譜ﾌｧｲﾙ", arguments.chart},
+                                        {"譜面ﾌｧｲﾙ", SimfileBeside(arguments.chart).value_or("")},
+                                        {"曲ﾌｧｲﾙ", song.music}});
+    // The plan first: a play too long is said before the music is decoded.
     const PlayPlan plan =
         MakePlayPlan(chart, from, to, MakePlayable(song.timing).timing, song.music.empty());
-    WriteWavFile(arguments.out, MixPlan(plan, music ? &*music : nullptr), kOutputChannels,
-                 kOutputRate);
+    std::optional<DecodedMusic> music;
+    if (!song.music.empty()) music = DecodeMusicFile(song.music);
+    if (music && music->ends_early) fail(*music->ends_early, 0);
+    WriteWavFile(arguments.out, plan.length, kOutputChannels, kOutputRate,
+                 [&](std::int64_t first, std::span<std::int16_t> out) {
+                   MixPlanFrames(plan, music ? &*music : nullptr, first, out);
+                 });
     return 0;
+  } catch (const PreviewArgumentError& error) {
+    return fail(std::string(error.what()) + " (" + kPreviewUsage.toStdString() + ")", 2);
   } catch (const std::exception& error) {
-    std::fputs(("quillforge: " + std::string(error.what()) + "\n").c_str(), errors);
-    return 1;
+    return fail(error.what(), 1);
   }
 }
 

@@ -38,30 +38,43 @@ const std::vector<std::int16_t>& ClickSound(ClickKind kind) {
 std::vector<std::int16_t> MixPlan(const PlayPlan& plan, const DecodedMusic* music) {
   const std::int64_t length = std::max<std::int64_t>(plan.length, 0);
   std::vector<std::int16_t> out(static_cast<std::size_t>(length * kOutputChannels));
+  MixPlanFrames(plan, music, 0, out);
+  return out;
+}
+
+void MixPlanFrames(const PlayPlan& plan, const DecodedMusic* music, std::int64_t first,
+                   std::span<std::int16_t> out) {
+  const std::int64_t end = first + static_cast<std::int64_t>(out.size() / kOutputChannels);
+  std::fill(out.begin(), out.end(), std::int16_t{0});
   if (music != nullptr) {
-    // Output frames first..last carry music frames first + music_first_frame onwards.
-    const std::int64_t first = std::clamp<std::int64_t>(-plan.music_first_frame, 0, length);
-    const std::int64_t last =
-        std::clamp<std::int64_t>(music->frames() - plan.music_first_frame, first, length);
-    if (last > first) {
-      const auto from = music->samples.begin() + (first + plan.music_first_frame) * kOutputChannels;
-      std::copy(from, from + (last - first) * kOutputChannels,
-                out.begin() + first * kOutputChannels);
+    // Output frames from..to carry music frames from + music_first_frame onwards.
+    const std::int64_t from = std::clamp<std::int64_t>(-plan.music_first_frame, first, end);
+    const std::int64_t to =
+        std::clamp<std::int64_t>(music->frames() - plan.music_first_frame, from, end);
+    if (to > from) {
+      const auto source =
+          music->samples.begin() + (from + plan.music_first_frame) * kOutputChannels;
+      std::copy(source, source + (to - from) * kOutputChannels,
+                out.begin() + (from - first) * kOutputChannels);
     }
   }
-  for (const Click& click : plan.clicks) {
-    const std::vector<std::int16_t>& sound = ClickSound(click.kind);
-    const std::int64_t start = std::max<std::int64_t>(click.sample, 0);
-    const std::int64_t end = std::min<std::int64_t>(click.sample + kClickFrames, length);
-    for (std::int64_t frame = start; frame < end; ++frame) {
-      const std::int32_t value = sound[static_cast<std::size_t>(frame - click.sample)];
+  // The clicks sounding in these frames: those starting less than a click's length before them.
+  const auto sounding = std::lower_bound(
+      plan.clicks.begin(), plan.clicks.end(), first - kClickFrames + 1,
+      [](const Click& click, std::int64_t sample) { return click.sample < sample; });
+  for (auto click = sounding; click != plan.clicks.end() && click->sample < end; ++click) {
+    const std::vector<std::int16_t>& sound = ClickSound(click->kind);
+    const std::int64_t start = std::max<std::int64_t>(click->sample, first);
+    const std::int64_t stop = std::min({click->sample + kClickFrames, end, plan.length});
+    for (std::int64_t frame = start; frame < stop; ++frame) {
+      const std::int32_t value = sound[static_cast<std::size_t>(frame - click->sample)];
       for (int channel = 0; channel < kOutputChannels; ++channel) {
-        std::int16_t& sample = out[static_cast<std::size_t>(frame * kOutputChannels + channel)];
+        std::int16_t& sample =
+            out[static_cast<std::size_t>((frame - first) * kOutputChannels + channel)];
         sample = Held(sample + value);
       }
     }
   }
-  return out;
 }
 
 }  // namespace quillforge

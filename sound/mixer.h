@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "sound/decoded_music.h"
@@ -24,5 +25,10 @@ const std::vector<std::int16_t>& ClickSound(ClickKind kind);
 // click added from its sample on, the sum held within 16 bits. A click reaching past the end is
 // cut there.
 std::vector<std::int16_t> MixPlan(const PlayPlan& plan, const DecodedMusic* music);
+
+// The same mix for output frames first.. as many as out holds (interleaved stereo), so that a
+// long play is made a piece at a time; the pieces put together are MixPlan's samples.
+void MixPlanFrames(const PlayPlan& plan, const DecodedMusic* music, std::int64_t first,
+                   std::span<std::int16_t> out);
 
 }  // namespace quillforge

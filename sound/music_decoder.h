@@ -4,10 +4,10 @@
 #include <QObject>
 #include <QString>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 
 #include "sound/decoded_music.h"
 
@@ -17,12 +17,17 @@ class MusicDecoder : public QObject {
   Q_OBJECT
 
  public:
-  explicit MusicDecoder(QObject* parent = nullptr);
-  // Stops a decoding under way and waits for its thread.
+  // How a file is decoded (DecodeMusicFile; a test's stand-in).
+  using DecodeFunction =
+      std::function<DecodedMusic(const std::string& path, const std::atomic<bool>* cancel)>;
+
+  explicit MusicDecoder(QObject* parent = nullptr, DecodeFunction decode = {});
+  // Abandons a decoding under way without waiting for its thread.
   ~MusicDecoder() override;
 
-  // Drops the music decoded so far and starts decoding the file on the decoder's thread; a
-  // decoding under way is abandoned. An empty path means no music.
+  // Drops the music decoded so far and starts decoding the file on a thread of its own; a
+  // decoding under way is abandoned (told to stop, its result dropped) and never waited for. An
+  // empty path means no music.
   void Decode(const std::string& path);
   // The music once decoded; null while decoding, after a failure and without music.
   std::shared_ptr<const DecodedMusic> music() const;
@@ -33,14 +38,21 @@ class MusicDecoder : public QObject {
   void Decoded();
   // The file cannot be played: the message names the file and the reason.
   void Failed(const QString& message);
+  // The music plays, but the user should know (the file ends early): emitted once, before
+  // Decoded.
+  void Warned(const QString& message);
 
  private:
-  void Cancel();
+  struct Job;
 
+  void Abandon();
+  // On the decoding's thread, while the decoder still wants its result: null music for a failure.
+  void Finish(std::shared_ptr<const DecodedMusic> music, const std::string& failure);
+
+  DecodeFunction decode_;
   mutable std::mutex mutex_;
   std::shared_ptr<const DecodedMusic> music_;
-  std::shared_ptr<std::atomic<bool>> cancel_;
-  std::thread thread_;
+  std::shared_ptr<Job> job_;
 };
 
 }  // namespace quillforge

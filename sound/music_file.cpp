@@ -1,5 +1,5 @@
-// Music through libsndfile's virtual I/O over the file's bytes, then libsamplerate where the rate
-// is not the output rate.
+// Music through libsndfile's virtual I/O over the open file (or bytes), header first, then
+// libsamplerate where the rate is not the output rate.
 #include "sound/music_file.h"
 
 #include <fcntl.h>
@@ -11,56 +11,21 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <memory>
-#include <variant>
+#include <optional>
 
+#include "sound/music_ends_early.h"
 #include "sound/play_plan.h"
+#include "sound/sound_file_source.h"
 #include "storage/file_paths.h"
 #include "storage/system_error_text.h"
 #include "storage/text_file_reader.h"
+#include "storage/unique_fd.h"
 
 namespace quillforge {
 namespace {
 
 constexpr sf_count_t kChunkFrames = 16384;
-
-struct MemoryFile {
-  std::string_view bytes;
-  sf_count_t position = 0;
-};
-
-sf_count_t Length(void* user) {
-  return static_cast<sf_count_t>(static_cast<MemoryFile*>(user)->bytes.size());
-}
-
-sf_count_t Seek(sf_count_t offset, int whence, void* user) {
-  auto* file = static_cast<MemoryFile*>(user);
-  const auto size = static_cast<sf_count_t>(file->bytes.size());
-  sf_count_t base = 0;
-  if (whence == SEEK_CUR) base = file->position;
-  if (whence == SEEK_END) base = size;
-  if (offset < -base || offset > size - base) return -1;
-  file->position = base + offset;
-  return file->position;
-}
-
-sf_count_t Read(void* destination, sf_count_t count, void* user) {
-  auto* file = static_cast<MemoryFile*>(user);
-  const auto size = static_cast<sf_count_t>(file->bytes.size());
-  const sf_count_t n = std::clamp<sf_count_t>(count, 0, size - file->position);
-  std::memcpy(destination, file->bytes.data() + file->position, static_cast<std::size_t>(n));
-  file->position += n;
-  return n;
-}
-
-sf_count_t Write(const void*, sf_count_t, void*) {
-  return 0;
-}
-
-sf_count_t Tell(void* user) {
-  return static_cast<MemoryFile*>(user)->position;
-}
 
 struct SndfileCloser {
   void operator()(SNDFILE* file) const { sf_close(file); }
@@ -79,8 +44,29 @@ MusicFileError TooLong(const std::string& name, double longest_seconds) {
              : Refused(name, std::to_string(std::lround(longest_seconds)) + " 秒より長い曲です");
 }
 
-std::int16_t ToSample(float value) {
-  return static_cast<std::int16_t>(std::clamp(std::lround(value * 32768.0f), -32768L, 32767L));
+// Full scale +-1 to the nearest 16-bit value, held within 16 bits.
+std::int16_t ToSample(double value) {
+  return static_cast<std::int16_t>(std::clamp(std::lround(value * 32768.0), -32768L, 32767L));
+}
+
+// A file of float samples: libsndfile reads its floats as integers unscaled (or, asked to
+// scale, against the file's own peak), so these are read as floats and scaled here.
+bool HoldsFloats(const SF_INFO& info) {
+  const int subtype = info.format & SF_FORMAT_SUBMASK;
+  return subtype == SF_FORMAT_FLOAT || subtype == SF_FORMAT_DOUBLE;
+}
+
+// Up to frames frames as 16-bit samples: an integer file's top 16 bits, as libsndfile gives
+// them; a float file's nearest values, held within 16 bits.
+sf_count_t ReadShorts(SNDFILE* file, bool floats, std::vector<double>& scratch, short* out,
+                      sf_count_t frames, int channels) {
+  if (!floats) return sf_readf_short(file, out, frames);
+  scratch.resize(static_cast<std::size_t>(frames * channels));
+  const sf_count_t got = sf_readf_double(file, scratch.data(), frames);
+  for (sf_count_t i = 0; i < std::max<sf_count_t>(got, 0) * channels; ++i) {
+    out[i] = ToSample(scratch[static_cast<std::size_t>(i)]);
+  }
+  return got;
 }
 
 bool Cancelled(const std::atomic<bool>* cancel) {
@@ -96,18 +82,18 @@ void PutStereo(const std::vector<Sample>& chunk, sf_count_t frames, int channels
   }
 }
 
-}  // namespace
-
-DecodedMusic DecodeMusicBytes(std::string_view bytes, const std::string& name,
-                              const std::atomic<bool>* cancel, double longest_seconds) {
-  SF_VIRTUAL_IO io{Length, Seek, Read, Write, Tell};
-  MemoryFile memory{bytes};
+// The song from the source's header on: its format, rate, channels and length checked first,
+// then its samples read in chunks into a buffer of the song's size.
+DecodedMusic Decode(SF_VIRTUAL_IO& io, void* source, const std::string& name,
+                    const std::atomic<bool>* cancel, double longest_seconds) {
+  const std::optional<std::uint32_t> stated_wav_bytes = StatedWavDataBytes(io, source);
   SF_INFO info{};
-  std::unique_ptr<SNDFILE, SndfileCloser> file(sf_open_virtual(&io, SFM_READ, &info, &memory));
+  std::unique_ptr<SNDFILE, SndfileCloser> file(sf_open_virtual(&io, SFM_READ, &info, source));
   if (!file) throw Refused(name, "音声ﾌｧｲﾙとして読めません (" + std::string(sf_strerror(nullptr)) + ")");
   if (info.channels < 1 || info.samplerate < 1) throw Refused(name, "音声の形式が正しくありません");
   const double longest_frames = longest_seconds * info.samplerate;
-  if (static_cast<double>(info.frames) > longest_frames && info.frames != SF_COUNT_MAX) {
+  const bool length_known = info.frames >= 0 && info.frames != SF_COUNT_MAX;
+  if (length_known && static_cast<double>(info.frames) > longest_frames) {
     throw TooLong(name, longest_seconds);
   }
   const int channels = info.channels;
@@ -117,6 +103,12 @@ DecodedMusic DecodeMusicBytes(std::string_view bytes, const std::string& name,
   if (ratio > 256 || ratio < 1.0 / 256) throw Refused(name, "ｻﾝﾌﾟﾙ周波数に対応していません");
 
   DecodedMusic music;
+  if (length_known) {
+    // libsamplerate gives a frame or so more or less than the ratio says.
+    const auto frames = static_cast<std::size_t>(
+        resample ? std::ceil(static_cast<double>(info.frames) * ratio) + 16 : info.frames);
+    music.samples.reserve(frames * kOutputChannels);
+  }
   sf_count_t read_frames = 0;
   const auto check_length = [&](sf_count_t more) {
     read_frames += more;
@@ -124,33 +116,25 @@ DecodedMusic DecodeMusicBytes(std::string_view bytes, const std::string& name,
       throw TooLong(name, longest_seconds);
     }
   };
-  if (!resample && channels == kOutputChannels) {
-    // Straight into place: the file's frames are the output's.
-    if (info.frames > 0 && info.frames != SF_COUNT_MAX) {
-      music.samples.reserve(static_cast<std::size_t>((info.frames + kChunkFrames) * kOutputChannels));
-    }
-    while (true) {
-      if (Cancelled(cancel)) return {};
-      const std::size_t filled = music.samples.size();
-      music.samples.resize(filled + static_cast<std::size_t>(kChunkFrames * kOutputChannels));
-      const sf_count_t frames =
-          sf_readf_short(file.get(), music.samples.data() + filled, kChunkFrames);
-      music.samples.resize(filled + static_cast<std::size_t>(std::max<sf_count_t>(frames, 0) *
-                                                             kOutputChannels));
-      if (frames <= 0) break;
-      check_length(frames);
-    }
-  } else if (!resample) {
+  if (!resample) {
+    const bool floats = HoldsFloats(info);
+    std::vector<double> scratch;
     std::vector<short> chunk(static_cast<std::size_t>(kChunkFrames * channels));
     while (true) {
       if (Cancelled(cancel)) return {};
-      const sf_count_t frames = sf_readf_short(file.get(), chunk.data(), kChunkFrames);
+      const sf_count_t frames =
+          ReadShorts(file.get(), floats, scratch, chunk.data(), kChunkFrames, channels);
       if (frames <= 0) break;
       check_length(frames);
-      PutStereo(chunk, frames, channels, [&](short left, short right) {
-        music.samples.push_back(left);
-        music.samples.push_back(right);
-      });
+      if (channels == kOutputChannels) {
+        music.samples.insert(music.samples.end(), chunk.begin(),
+                             chunk.begin() + frames * kOutputChannels);
+      } else {
+        PutStereo(chunk, frames, channels, [&](short left, short right) {
+          music.samples.push_back(left);
+          music.samples.push_back(right);
+        });
+      }
     }
   } else {
     int error = 0;
@@ -195,23 +179,36 @@ DecodedMusic DecodeMusicBytes(std::string_view bytes, const std::string& name,
   if (sf_error(file.get()) != SF_ERR_NO_ERROR) {
     throw Refused(name, "音声を最後まで読めません (" + std::string(sf_strerror(file.get())) + ")");
   }
+  music.ends_early = EndsEarlyMessage(name, info, stated_wav_bytes, read_frames);
   return music;
+}
+
+}  // namespace
+
+DecodedMusic DecodeMusicBytes(std::string_view bytes, const std::string& name,
+                              const std::atomic<bool>* cancel, double longest_seconds) {
+  BytesSource source{bytes};
+  return Decode(BytesSourceIo(), &source, name, cancel, longest_seconds);
 }
 
 DecodedMusic DecodeMusicFile(const std::string& path, const std::atomic<bool>* cancel) {
   const std::string name = AbsolutePath(path);
-  const auto read = ReadTextFile(path, kLargestMusicFile);
-  if (const auto* fault = std::get_if<TextFileFault>(&read)) {
-    switch (*fault) {
-      case TextFileFault::kMissing:
-        throw Refused(name, kMissingFileReason);
-      case TextFileFault::kCannotOpen:
-        throw Refused(name, CannotOpenReason(path));
-      case TextFileFault::kTooLarge:
-        throw Refused(name, std::to_string(kLargestMusicFile >> 20) + " MiB より大きいﾌｧｲﾙです");
-    }
+  // Non-blocking, so that a FIFO cannot hold the decoding up before it is refused.
+  const UniqueFd fd(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (!fd.valid() && errno == ENOENT) throw Refused(name, kMissingFileReason);
+  struct stat status {};
+  if (!fd.valid() || fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    throw Refused(name, CannotOpenReason(path));
   }
-  return DecodeMusicBytes(std::get<std::string>(read), name, cancel);
+  if (status.st_size > kLargestMusicFile) {
+    throw Refused(name, std::to_string(kLargestMusicFile >> 20) + " MiB より大きいﾌｧｲﾙです");
+  }
+  DescriptorSource source{fd.get(), static_cast<sf_count_t>(status.st_size)};
+  DecodedMusic music = Decode(DescriptorSourceIo(), &source, name, cancel, kLongestMusicSeconds);
+  if (source.read_error != 0) {
+    throw Refused(name, "音声を最後まで読めません (" + SystemErrorReason(source.read_error) + ")");
+  }
+  return music;
 }
 
 }  // namespace quillforge

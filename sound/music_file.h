@@ -13,7 +13,7 @@
 namespace quillforge {
 
 // A music file above kLargestMusicFile (storage/text_file_reader.h) is refused unread; one that
-// plays longer than this is refused too.
+// plays longer than this is refused too, from its header where that states its length.
 inline constexpr double kLongestMusicSeconds = 20 * 60;
 
 // A file that cannot be played; the message names the file and the reason, for the user.
@@ -22,9 +22,10 @@ class MusicFileError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Reads the file (a regular file, opened without blocking, within kLargestMusicFile) and
-// decodes it whole. MP3 comes through libsndfile's mpg123, which skips the encoder delay and
-// padding that a LAME or Xing header states. Throws MusicFileError. When cancel turns true the
+// Opens the file (a regular file, opened without blocking, within kLargestMusicFile), checks its
+// header (format, rate, channels, length) before reading any sample, and decodes it whole into a
+// buffer of the song's size. MP3 comes through libsndfile's mpg123, which skips the encoder delay
+// and padding that a LAME or Xing header states. Throws MusicFileError. When cancel turns true the
 // decoding stops early and returns nothing.
 DecodedMusic DecodeMusicFile(const std::string& path, const std::atomic<bool>* cancel = nullptr);
 

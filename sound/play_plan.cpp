@@ -11,6 +11,10 @@
 namespace quillforge {
 namespace {
 
+// A time beyond this many seconds from the music's start (some four months) no longer falls on
+// its exact sample in a double, and no song lasts that long.
+constexpr double kFarthestPlayedSeconds = 1e7;
+
 std::int64_t Round(double samples) {
   return static_cast<std::int64_t>(std::llround(samples));
 }
@@ -42,20 +46,27 @@ std::unordered_map<std::int64_t, Steps> StepsOfMeasures(const Chart& chart, std:
 
 }  // namespace
 
+std::optional<std::string> MeasureRangeFault(std::int64_t first, std::int64_t last) {
+  if (first < 1 || last < first) {
+    return "小節 " + std::to_string(first) + " から " + std::to_string(last) + " は演奏できません";
+  }
+  if (last - first + 1 > kMostPlayedMeasures) {
+    return "一度に演奏できるのは " + std::to_string(kMostPlayedMeasures) + " 小節までです";
+  }
+  return std::nullopt;
+}
+
 PlayPlan MakePlayPlan(const Chart& chart, std::int32_t first, std::int32_t last,
                       const SongTiming& timing, bool metronome) {
-  if (first < 1 || last < first) {
-    throw PlayPlanError("小節 " + std::to_string(first) + " から " + std::to_string(last) +
-                        " は演奏できません");
-  }
+  if (auto fault = MeasureRangeFault(first, last)) throw PlayPlanError(*fault);
   const std::int64_t lead_in = std::int64_t{first} - 1;
-  if (std::int64_t{last} - first + 1 > kMostPlayedMeasures) {
-    throw PlayPlanError("一度に演奏できるのは " + std::to_string(kMostPlayedMeasures) +
-                        " 小節までです");
-  }
   PlayPlan plan;
   const double t0 = SecondsAtBeat(timing, BeatOfRow(lead_in, kFirstRow));
   const double end = SecondsAtBeat(timing, BeatOfRow(std::int64_t{last} + 1, kFirstRow));
+  if (!(std::abs(t0) <= kFarthestPlayedSeconds && std::abs(end) <= kFarthestPlayedSeconds)) {
+    throw PlayPlanError("曲の " + std::to_string(static_cast<long long>(kFarthestPlayedSeconds)) +
+                        " 秒より先は演奏できません (ｵﾌｾｯﾄと BPM を確かめてください)");
+  }
   if (!(end - t0 <= kLongestPlaySeconds)) {
     throw PlayPlanError("演奏が " + std::to_string(static_cast<int>(kLongestPlaySeconds / 60)) +
                         " 分を超えます");
@@ -64,6 +75,7 @@ PlayPlan MakePlayPlan(const Chart& chart, std::int32_t first, std::int32_t last,
   plan.music_first_frame = Round(t0 * kOutputRate);
   const auto sample_at = [&](double t) { return Round((t - t0) * kOutputRate); };
   plan.length = sample_at(end);
+  if (plan.length <= 0) throw PlayPlanError("演奏が一瞬もありません (BPM を確かめてください)");
   plan.measure_start = sample_at(SecondsAtBeat(timing, BeatOfRow(first, kFirstRow)));
 
   const auto measures = StepsOfMeasures(chart, lead_in, last);

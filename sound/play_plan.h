@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "model/chart.h"
@@ -66,12 +67,17 @@ class PlayPlanError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Why no play holds the measures labelled first..last (first after last, below 1, more than
+// kMostPlayedMeasures of them), for the user; nothing when a play can hold them.
+std::optional<std::string> MeasureRangeFault(std::int64_t first, std::int64_t last);
+
 // The plan for the measures labelled first..last (first <= last, each 1 or more) of the chart,
 // after a lead-in of the measure labelled first - 1 with its arrows. Measure label N is the song's
 // measure N - 1, beats 4(N-1) to 4N. With metronome (the song has no music file) every beat
 // that holds no arrows gets a quiet click. The timing must be playable (MakePlayable). Throws
-// PlayPlanError when first > last, when there are more than kMostPlayedMeasures or when the
-// sound would last longer than kLongestPlaySeconds.
+// PlayPlanError when first > last, when there are more than kMostPlayedMeasures, when the
+// sound would last longer than kLongestPlaySeconds or not a single sample, and when it lies
+// beyond the times a sample index holds exactly (an offset of 1e17 seconds).
 PlayPlan MakePlayPlan(const Chart& chart, std::int32_t first, std::int32_t last,
                       const SongTiming& timing, bool metronome);
 

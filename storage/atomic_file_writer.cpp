@@ -157,10 +157,23 @@ bool Reserve(int fd, off_t size) {
   return error == 0;
 }
 
+// A text held whole, as a stream of one piece.
+class TextBytes : public StreamedBytes {
+ public:
+  explicit TextBytes(std::string_view text) : text_(text) {}
+  std::uint64_t size() const override { return text_.size(); }
+  bool Produce(const std::function<bool(std::string_view)>& put) const override {
+    return put(text_);
+  }
+
+ private:
+  std::string_view text_;
+};
+
 // The same file, its inode kept: space first; then the first byte made one that no reader of
 // ours accepts, the rest, the length, and the first byte last, each stage synced.
 void WriteInPlace(const std::string& path, const std::string& target, const struct stat& expected,
-                  std::string_view text, void (*after_step)(AtomicFileWriter::InPlaceStep)) {
+                  const StreamedBytes& bytes, void (*after_step)(AtomicFileWriter::InPlaceStep)) {
   using Step = AtomicFileWriter::InPlaceStep;
   const auto done = [after_step](Step step) {
     if (after_step != nullptr) after_step(step);
@@ -176,7 +189,8 @@ void WriteInPlace(const std::string& path, const std::string& target, const stru
   if (opened.st_ino != expected.st_ino || opened.st_dev != expected.st_dev) {
     ThrowCreateError(path, kFileReplacedReason);
   }
-  if (!text.empty() && !Reserve(fd.get(), static_cast<off_t>(text.size()))) {
+  const auto size = static_cast<off_t>(bytes.size());
+  if (size > 0 && !Reserve(fd.get(), size)) {
     const int error = errno;
     // A reservation that failed half way may have lengthened the file: cut it back.
     struct stat now {};
@@ -189,26 +203,39 @@ void WriteInPlace(const std::string& path, const std::string& target, const stru
   }
   done(Step::kReserved);
   // An empty text is one cut, whole or not at all.
-  if (!text.empty()) {
+  char first = 0;
+  if (size > 0) {
     if (!WriteAll(fd.get(), std::string_view("\0", 1), 0) || fdatasync(fd.get()) != 0) {
       ThrowWriteError();
     }
     done(Step::kMarked);
-    if (!WriteAll(fd.get(), text.substr(1), 1)) ThrowWriteError();
+    // Every byte but the first, which is kept for the end.
+    off_t at = 0;
+    const bool written = bytes.Produce([&](std::string_view piece) {
+      if (at == 0 && !piece.empty()) {
+        first = piece.front();
+        piece.remove_prefix(1);
+        at = 1;
+      }
+      if (!WriteAll(fd.get(), piece, at)) return false;
+      at += static_cast<off_t>(piece.size());
+      return true;
+    });
+    if (!written) ThrowWriteError();
     done(Step::kRestWritten);
   }
-  if (ftruncate(fd.get(), static_cast<off_t>(text.size())) != 0 || fsync(fd.get()) != 0) {
+  if (ftruncate(fd.get(), size) != 0 || fsync(fd.get()) != 0) {
     ThrowWriteError();
   }
   done(Step::kCut);
-  if (!text.empty() && (!WriteAll(fd.get(), text.substr(0, 1), 0) || fsync(fd.get()) != 0)) {
+  if (size > 0 && (!WriteAll(fd.get(), std::string_view(&first, 1), 0) || fsync(fd.get()) != 0)) {
     ThrowWriteError();
   }
   done(Step::kDone);
 }
 
 void ReplaceByRename(const std::string& path, const std::string& target,
-                     const std::optional<struct stat>& old_file, std::string_view text) {
+                     const std::optional<struct stat>& old_file, const StreamedBytes& bytes) {
   TemporaryFile temp(FolderOf(target) + "/.quillforge-save-XXXXXX");
   if (!temp.created()) ThrowCreateError(path);
   if (old_file) {
@@ -222,7 +249,9 @@ void ReplaceByRename(const std::string& path, const std::string& target,
     if (fchmod(temp.fd(), kNewFileMode & ~mask) != 0) ThrowCreateError(path);
   }
 
-  if (!WriteAll(temp.fd(), text) || fsync(temp.fd()) != 0 || !temp.Close()) ThrowWriteError();
+  const bool written =
+      bytes.Produce([&](std::string_view piece) { return WriteAll(temp.fd(), piece); });
+  if (!written || fsync(temp.fd()) != 0 || !temp.Close()) ThrowWriteError();
   if (rename(temp.path().c_str(), target.c_str()) != 0) ThrowCreateError(path);
   temp.MarkRenamed();
 
@@ -232,6 +261,10 @@ void ReplaceByRename(const std::string& path, const std::string& target,
 }  // namespace
 
 void AtomicFileWriter::WriteText(const std::string& path, std::string_view text) {
+  WriteStream(path, TextBytes(text));
+}
+
+void AtomicFileWriter::WriteStream(const std::string& path, const StreamedBytes& bytes) {
   if (HoldsControlCharacter(path)) ThrowCreateError(path, kControlCharacterReason);
   const std::optional<std::string> target = FollowLinks(path);
   if (!target) ThrowCreateError(path);  // a link loop, or a link that cannot be read
@@ -239,16 +272,16 @@ void AtomicFileWriter::WriteText(const std::string& path, std::string_view text)
   struct stat existing {};
   if (stat(target->c_str(), &existing) != 0) {
     if (errno != ENOENT) ThrowCreateError(path);
-    ReplaceByRename(path, *target, std::nullopt, text);
+    ReplaceByRename(path, *target, std::nullopt, bytes);
     return;
   }
   if (!S_ISREG(existing.st_mode)) ThrowCreateError(path, NotRegularFileReason(existing.st_mode));
   if ((existing.st_mode & kAnyWriteBit) == 0) ThrowCreateError(path, kReadOnlyFileReason);
   if (access(target->c_str(), W_OK) != 0) ThrowCreateError(path);
   if (RenameWouldChangeIdentity(*target, existing)) {
-    WriteInPlace(path, *target, existing, text, after_step_);
+    WriteInPlace(path, *target, existing, bytes, after_step_);
   } else {
-    ReplaceByRename(path, *target, existing, text);
+    ReplaceByRename(path, *target, existing, bytes);
   }
 }
 
@@ -256,8 +289,12 @@ OutputFileError::OutputFileError(const std::string& path, const std::string& rea
     : std::runtime_error("ﾌｧｲﾙ " + AbsolutePath(path) + " に書き出せません (" + reason + ")") {}
 
 void WriteOutputFile(const std::string& path, std::string_view text) {
+  WriteOutputFile(path, TextBytes(text));
+}
+
+void WriteOutputFile(const std::string& path, const StreamedBytes& bytes) {
   try {
-    AtomicFileWriter().WriteText(path, text);
+    AtomicFileWriter().WriteStream(path, bytes);
   } catch (const FileCreateError& error) {
     throw OutputFileError(path, error.reason());
   } catch (const StreamWriteError& error) {

@@ -1,6 +1,8 @@
 // Writing the chart file so that a failed save never damages the file that was there before.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -27,6 +29,17 @@ namespace quillforge {
 // a mix that reads as valid: the first byte becomes the NUL and is synced, then the rest of the
 // text is written, the file cut to its length and synced, and only then the first byte is
 // written and synced.
+// Bytes to write that are made piece by piece, in order (a WAV as it is mixed), so that no
+// whole copy of them is held: size() bytes in all.
+class StreamedBytes {
+ public:
+  virtual ~StreamedBytes() = default;
+  virtual std::uint64_t size() const = 0;
+  // Hands every byte to put, in order, in pieces; once put returns false, stops and returns
+  // false.
+  virtual bool Produce(const std::function<bool(std::string_view)>& put) const = 0;
+};
+
 class AtomicFileWriter {
  public:
   // The steps of a write in place, each done (and synced where it says so) before the next.
@@ -45,6 +58,8 @@ class AtomicFileWriter {
 
   // Throws FileCreateError or StreamWriteError.
   void WriteText(const std::string& path, std::string_view text);
+  // The same for bytes made as they are written; they must be exactly bytes.size().
+  void WriteStream(const std::string& path, const StreamedBytes& bytes);
 
  private:
   void (*after_step_)(InPlaceStep) = nullptr;
@@ -61,5 +76,6 @@ class OutputFileError : public std::runtime_error {
 // Writes the text as AtomicFileWriter does; either of its failures throws OutputFileError, and
 // the old file stays as it was.
 void WriteOutputFile(const std::string& path, std::string_view text);
+void WriteOutputFile(const std::string& path, const StreamedBytes& bytes);
 
 }  // namespace quillforge

@@ -38,6 +38,7 @@ ChartPlayer::ChartPlayer(QWidget* window, std::function<void()> heard_changed)
   // made on the window's.
   QObject::connect(&player_, &Player::Failed, window_, notice);
   QObject::connect(&decoder_, &MusicDecoder::Failed, window_, notice);
+  QObject::connect(&decoder_, &MusicDecoder::Warned, window_, notice);
 }
 
 void ChartPlayer::SetSong(const ChartSong& song) {

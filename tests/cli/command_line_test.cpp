@@ -68,6 +68,17 @@ ProgramRun RunWithoutDisplay(const QStringList& arguments) {
           program.readAllStandardError().toStdString()};
 }
 
+// The preview takes what is not given from the chart's song, and its help says so instead of
+// stating defaults it does not use.
+TEST(CommandLine, ThePreviewsHelpSaysUnsetValuesComeFromTheChartsSong) {
+  const std::string help = HelpText().toStdString();
+  const std::string preview = help.substr(help.find("preview は"));
+  const std::string options = preview.substr(0, preview.find("\n\n", preview.find("--from")));
+  EXPECT_NE(options.find("脚譜の曲"), std::string::npos) << options;
+  EXPECT_EQ(options.find("既定: 120"), std::string::npos) << options;
+  EXPECT_EQ(options.find("既定: 0"), std::string::npos) << options;
+}
+
 TEST(CommandLine, HelpVersionAndUsageErrorsNeedNoDisplay) {
   const ProgramRun help = RunWithoutDisplay({"--help"});
   EXPECT_EQ(help.exit_code, 0);

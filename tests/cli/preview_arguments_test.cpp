@@ -46,6 +46,7 @@ TEST(PreviewArguments, RefuseWhatCannotBePreviewedWithOneLineAndTheUsage) {
       {{"preview", "a.vlk", "b.wav", "--from", "0"}, "--from 0 は 1 以上の小節番号ではありません"},
       {{"preview", "a.vlk", "b.wav", "--to", "x"}, "--to x は 1 以上の小節番号ではありません"},
       {{"preview", "a.vlk", "b.wav", "--from", "5", "--to", "4"}, "--from 5 が --to 4 より後です"},
+      {{"preview", "a.vlk", "b.wav", "--from", "1", "--to", "10001"}, "10000 小節までです"},
       {{"preview", "a.vlk", "b.wav", "--bpm", "fast"}, "--bpm fast は数ではありません"},
       {{"preview", "a.vlk", "b.wav", "--bpm", "0"}, "BPM"},
       {{"preview", "a.vlk", "b.wav", "--offset"}, "ｵﾌﾟｼｮﾝ --offset の値がありません"},

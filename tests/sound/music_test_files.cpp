@@ -5,6 +5,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -36,6 +37,33 @@ std::vector<std::int16_t> MarkedSong(std::int64_t frames, int rate,
 void WriteWav(const std::filesystem::path& path, const std::vector<std::int16_t>& samples,
               int channels, int rate) {
   std::ofstream(path, std::ios::binary) << WavBytes(samples, channels, rate);
+}
+
+void WriteSoundFile(const std::filesystem::path& path, int format,
+                    const std::vector<double>& samples, int channels, int rate) {
+  SF_INFO info{};
+  info.samplerate = rate;
+  info.channels = channels;
+  info.format = format;
+  SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+  if (file == nullptr) throw std::runtime_error("libsndfile cannot write " + path.string());
+  const auto frames = static_cast<sf_count_t>(samples.size() / static_cast<std::size_t>(channels));
+  const int subtype = format & SF_FORMAT_SUBMASK;
+  sf_count_t written = 0;
+  if (subtype == SF_FORMAT_FLOAT || subtype == SF_FORMAT_DOUBLE) {
+    written = sf_writef_double(file, samples.data(), frames);
+  } else {
+    std::vector<int> values;
+    for (const double sample : samples) {
+      values.push_back(static_cast<int>(
+          std::clamp(std::llround(sample * 2147483648.0), -2147483648LL, 2147483647LL)));
+    }
+    written = sf_writef_int(file, values.data(), frames);
+  }
+  sf_close(file);
+  if (written != frames) {
+    throw std::runtime_error("libsndfile cannot write all of " + path.string());
+  }
 }
 
 void RunTool(const std::vector<std::string>& argv) {

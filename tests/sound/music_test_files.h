@@ -18,6 +18,13 @@ std::vector<std::int16_t> MarkedSong(std::int64_t frames, int rate,
 void WriteWav(const std::filesystem::path& path, const std::vector<std::int16_t>& samples,
               int channels, int rate);
 
+// Writes interleaved samples (full scale is +-1) in a libsndfile format (SF_FORMAT_WAV |
+// SF_FORMAT_PCM_24, say): float types store each value as it is, integer types the value x 2^31
+// cut to the type's top bits (so give values the type holds exactly). Throws when libsndfile
+// refuses.
+void WriteSoundFile(const std::filesystem::path& path, int format,
+                    const std::vector<double>& samples, int channels, int rate);
+
 // Runs an encoder to its end (arguments as for the shell, no shell); throws when it fails.
 void RunTool(const std::vector<std::string>& argv);
 

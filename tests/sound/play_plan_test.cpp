@@ -192,6 +192,12 @@ TEST(PlayPlanTest, RefusesWhatCannotBePlayed) {
   EXPECT_THROW(MakePlayPlan(chart, 1, 1, SongTiming{0, {{0, 0.1}}, {}}, true), PlayPlanError);
   EXPECT_THROW(MakePlayPlan(chart, 1, 1, SongTiming{0, {{0, 120}}, {{1, 1e9}}}, true),
                PlayPlanError);
+  // Times no sample index holds exactly (an offset of 1e17 s), and a play of no length at all (a
+  // BPM of 1e300), are refused instead of played as nothing.
+  EXPECT_THROW(MakePlayPlan(chart, 1, 1, SongTiming{-1e17, {{0, 120}}, {}}, true), PlayPlanError);
+  EXPECT_THROW(MakePlayPlan(chart, 1, 1, SongTiming{1e17, {{0, 120}}, {}}, true), PlayPlanError);
+  EXPECT_THROW(MakePlayPlan(chart, 1, 1, SongTiming{0, {{0, 1e300}}, {}}, true), PlayPlanError);
+  EXPECT_NO_THROW(MakePlayPlan(chart, 1, 1, SongTiming{-3600, {{0, 99999}}, {}}, true));
 }
 
 TEST(SongTimingTest, WhatCannotBePlayedIsLeftOutAndSaidSo) {

@@ -4,7 +4,11 @@
 #include "cli/preview_command.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -71,7 +75,8 @@ class PreviewTest : public ::testing::Test {
     const int status = RunPreviewCommand(arguments, errors_);
     std::rewind(errors_);
     char buffer[1024] = {};
-    message_ = std::fgets(buffer, sizeof buffer, errors_) != nullptr ? buffer : "";
+    message_.clear();
+    while (std::fgets(buffer, sizeof buffer, errors_) != nullptr) message_ += buffer;
     std::fclose(errors_);
     return status;
   }
@@ -184,6 +189,29 @@ TEST_F(PreviewTest, AChartWithATimingOfItsOwnInItsSimfilePlaysWithIt) {
   }
 }
 
+// A song file cut short plays what it holds, as the window does, and the command says so once.
+TEST_F(PreviewTest, ASongThatEndsEarlyPlaysWhatItHoldsAndSaysSo) {
+  const auto song = MarkedSong(6 * 48000, 48000, {});
+  WriteWav(folder_.path() / "song.wav", song, 2, 48000);
+  RunTool({"oggenc", "--quiet", "-o", folder_.path() / "song.ogg", folder_.path() / "song.wav"});
+  std::filesystem::resize_file(folder_.path() / "song.ogg",
+                               std::filesystem::file_size(folder_.path() / "song.ogg") / 2);
+  const auto chart = Chart("#001:0000\r\n");
+  const auto out = folder_.path() / "out.wav";
+  // The lead-in from the music's start (beat 0 at 2 s): output frame i is the song's frame i.
+  ASSERT_EQ(Run({chart, out, 1, 1, (folder_.path() / "song.ogg").string(), 120.0, -2.0}), 0);
+  EXPECT_TRUE(message_.starts_with("quillforge: ")) << message_;
+  EXPECT_NE(message_.find("途中で切れています"), std::string::npos) << message_;
+  const Wav wav = ReadWav(out);
+  const std::vector<std::int16_t> held = DecodedByLibsndfile(folder_.path() / "song.ogg");
+  ASSERT_EQ(wav.samples.size(), 4u * 48000 * 2);
+  ASSERT_GT(held.size(), 48000u * 2);
+  ASSERT_LT(held.size(), wav.samples.size());
+  EXPECT_TRUE(std::equal(held.begin(), held.end(), wav.samples.begin()));
+  EXPECT_TRUE(std::all_of(wav.samples.begin() + static_cast<std::ptrdiff_t>(held.size()),
+                          wav.samples.end(), [](std::int16_t sample) { return sample == 0; }));
+}
+
 TEST_F(PreviewTest, WhatCannotBePreviewedFailsWithStatusOneAndWritesNothing) {
   const auto chart = Chart("#001:1000\r\n");
   const auto out = folder_.path() / "out.wav";
@@ -203,6 +231,132 @@ TEST_F(PreviewTest, WhatCannotBePreviewedFailsWithStatusOneAndWritesNothing) {
     EXPECT_NE(message_.find(c.said), std::string::npos) << message_;
     EXPECT_FALSE(std::filesystem::exists(out));
   }
+}
+
+}  // namespace
+}  // namespace quillforge
+
+namespace quillforge {
+namespace {
+
+std::string Bytes(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+// The play's measures and length are checked before the music is touched: a music file that
+// cannot be decoded is not what is said, and a range of measures no play holds is an argument
+// error (status 2, with the usage line), the chart's last measure included.
+TEST_F(PreviewTest, MeasuresAndLengthAreCheckedBeforeTheMusicIsDecoded) {
+  std::ofstream(folder_.path() / "noise.ogg") << "not music at all\n";
+  const std::string noise = (folder_.path() / "noise.ogg").string();
+  const auto out = folder_.path() / "out.wav";
+  const auto chart = Chart("#001:1000\r\n#20000:1000\r\n");
+  const struct {
+    PreviewArguments arguments;
+    int status;
+    std::string said;
+  } cases[] = {
+      {{chart, out, 1, 1, noise, 0.05, {}}, 1, "分を超えます"},
+      {{chart, out, 1, 10001, noise, {}, {}}, 2, "10000 小節までです"},
+      {{chart, out, 1, {}, noise, {}, {}}, 2, "10000 小節までです"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.said);
+    EXPECT_EQ(Run(c.arguments), c.status);
+    EXPECT_NE(message_.find(c.said), std::string::npos) << message_;
+    EXPECT_EQ(message_.find("noise.ogg"), std::string::npos) << message_;
+    EXPECT_EQ(message_.find(kPreviewUsage.toStdString()) != std::string::npos, c.status == 2)
+        << message_;
+    EXPECT_FALSE(std::filesystem::exists(out));
+  }
+}
+
+// OUT may not be a file the play reads: the chart, the simfile beside it, the music it names or
+// the music given, however OUT names it (a link, another path). Each is left as it was.
+TEST_F(PreviewTest, AnOutThatIsAFileThePlayReadsIsRefused) {
+  const auto chart = Chart("#001:1000\r\n");
+  const auto song = MarkedSong(48000, 48000, {});
+  WriteWav(folder_.path() / "song.wav", song, 2, 48000);
+  WriteWav(folder_.path() / "other.wav", song, 2, 48000);
+  std::ofstream(folder_.path() / "chart.sm", std::ios::binary)
+      << "#MUSIC:song.wav;\n#OFFSET:0;\n#BPMS:0=120;\n";
+  std::filesystem::create_symlink(chart, folder_.path() / "link.vlk");
+  std::filesystem::create_hard_link(folder_.path() / "song.wav", folder_.path() / "hard.wav");
+  const std::string other = (folder_.path() / "other.wav").string();
+  const struct {
+    std::filesystem::path out;
+    std::optional<std::string> music;
+    const char* said;
+  } cases[] = {
+      {chart, {}, "脚譜ﾌｧｲﾙ"},
+      {folder_.path() / "link.vlk", {}, "脚譜ﾌｧｲﾙ"},
+      {folder_.path() / "." / "chart.sm", {}, "chart.sm"},
+      {folder_.path() / "song.wav", {}, "曲ﾌｧｲﾙ"},
+      {folder_.path() / "hard.wav", {}, "曲ﾌｧｲﾙ"},
+      {other, other, "曲ﾌｧｲﾙ"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.out.string());
+    const std::string before = Bytes(c.out);
+    EXPECT_EQ(Run({chart, c.out, {}, {}, c.music, {}, {}}), 2);
+    EXPECT_NE(message_.find(c.said), std::string::npos) << message_;
+    EXPECT_NE(message_.find(kPreviewUsage.toStdString()), std::string::npos) << message_;
+    EXPECT_EQ(Bytes(c.out), before);
+  }
+  // A WAV of another name is written.
+  EXPECT_EQ(Run({chart, folder_.path() / "out.wav", {}, {}, {}, {}, {}}), 0) << message_;
+}
+
+// The peak memory of a child process that runs the preview, in kB.
+long PeakKilobytesOfPreview(const PreviewArguments& arguments) {
+  const pid_t child = fork();
+  if (child == 0) {
+    std::FILE* errors = std::fopen("/dev/null", "w");
+    _exit(RunPreviewCommand(arguments, errors));
+  }
+  int status = 0;
+  rusage usage{};
+  wait4(child, &status, 0, &usage);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  return usage.ru_maxrss;
+}
+
+// The WAV is written as it is mixed: five minutes of play (58 MB of samples) take no more memory
+// than one measure does, give or take a little, instead of the mix and a second copy of it.
+TEST_F(PreviewTest, TheWavIsWrittenAsItIsMixedWithoutACopyInMemory) {
+  const auto chart = Chart("#001:1000\r\n#150:1000\r\n");
+  const auto out = folder_.path() / "out.wav";
+  const long one = PeakKilobytesOfPreview({chart, out, 150, 150, {}, 120.0, 0.0});
+  const long many = PeakKilobytesOfPreview({chart, out, 1, 150, {}, 120.0, 0.0});
+  EXPECT_EQ(std::filesystem::file_size(out), 44u + 4u * 48000 * 2 * 151);
+  EXPECT_LT(many - one, 16 * 1024) << one << " kB for a measure, " << many << " kB for 150";
+}
+
+// Numbers in the simfile that no play can use are refused with the file, the tag and the reason,
+// instead of an empty WAV; given on the command line instead, they are not read.
+TEST_F(PreviewTest, SimfileNumbersNoPlayCanUseAreRefusedWithTheFileAndTheTag) {
+  const auto chart = Chart("#001:1000\r\n");
+  const auto out = folder_.path() / "out.wav";
+  const auto simfile = folder_.path() / "chart.sm";
+  const struct {
+    const char* tags;
+    const char* tag;
+  } cases[] = {
+      {"#OFFSET:-1e17;\n#BPMS:0=120;\n", "#OFFSET"},
+      {"#OFFSET:0;\n#BPMS:0=1e300;\n", "#BPMS"},
+      {"#OFFSET:0;\n#BPMS:0=120,4=1e300;\n", "#BPMS"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tags);
+    std::ofstream(simfile, std::ios::binary) << c.tags;
+    EXPECT_EQ(Run({chart, out, {}, {}, {}, {}, {}}), 1);
+    EXPECT_NE(message_.find(simfile.string()), std::string::npos) << message_;
+    EXPECT_NE(message_.find(c.tag), std::string::npos) << message_;
+    EXPECT_FALSE(std::filesystem::exists(out));
+  }
+  std::ofstream(simfile, std::ios::binary) << "#OFFSET:-1e17;\n#BPMS:0=1e300;\n";
+  EXPECT_EQ(Run({chart, out, {}, {}, {}, 120.0, 0.0}), 0) << message_;
 }
 
 }  // namespace

@@ -177,5 +177,46 @@ TEST_F(ChartFileTest, AShortWriteInPlaceCarriesItsReason) {
   EXPECT_EQ(Read(path), "#001:1000\r\n");
 }
 
+// Bytes made piece by piece (empty pieces among them) land as one text would, by a rename and in
+// place (a second hard link) alike; a maker that stops early fails the write like a short one.
+TEST_F(ChartFileTest, StreamedBytesAreWrittenPieceByPieceInEitherWay) {
+  class Pieces : public StreamedBytes {
+   public:
+    explicit Pieces(std::vector<std::string> pieces, bool stop = false)
+        : pieces_(std::move(pieces)), stop_(stop) {}
+    std::uint64_t size() const override {
+      std::uint64_t size = 0;
+      for (const std::string& piece : pieces_) size += piece.size();
+      return size;
+    }
+    bool Produce(const std::function<bool(std::string_view)>& put) const override {
+      for (const std::string& piece : pieces_) {
+        if (stop_ && &piece == &pieces_.back()) return false;
+        if (!put(piece)) return false;
+      }
+      return true;
+    }
+
+   private:
+    std::vector<std::string> pieces_;
+    bool stop_;
+  };
+  const std::vector<std::string> pieces{"", "R", "IFF", "", std::string(70000, 'x'), "end"};
+  const std::string whole = "RIFF" + std::string(70000, 'x') + "end";
+  const std::string renamed = PathOf("renamed.wav");
+  const std::string in_place = PathOf("in-place.wav");
+  Write(in_place, "old");
+  fs::create_hard_link(in_place, PathOf("other.wav"));
+  for (const std::string& path : {renamed, in_place}) {
+    SCOPED_TRACE(path);
+    AtomicFileWriter().WriteStream(path, Pieces(pieces));
+    EXPECT_EQ(Read(path), whole);
+    EXPECT_THROW(AtomicFileWriter().WriteStream(path, Pieces(pieces, true)), StreamWriteError);
+  }
+  // The rename leaves the old file as it was.
+  EXPECT_EQ(Read(renamed), whole);
+  EXPECT_EQ(Read(PathOf("other.wav")), Read(in_place));
+}
+
 }  // namespace
 }  // namespace quillforge
