@@ -74,26 +74,28 @@ void SoundStream::Start(std::shared_ptr<const std::vector<std::int16_t>> sound,
     played_frames_ = -1;
     return;
   }
-  if (!sink_) {
-    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    if (device.isNull()) {
-      failed_ = true;
-      played_frames_ = -1;
-      emit Failed(QStringLiteral("音を出せません: ｻｳﾝﾄﾞｻｰﾊﾞｰか出力装置がありません"));
-      return;
-    }
-    QAudioFormat format;
-    format.setSampleRate(kOutputRate);
-    format.setChannelCount(kOutputChannels);
-    format.setSampleFormat(QAudioFormat::Int16);
-    sink_ = std::make_unique<QAudioSink>(device, format);
+  const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+  if (device.isNull()) {
+    failed_ = true;
+    played_frames_ = -1;
+    emit Failed(QStringLiteral("音を出せません: ｻｳﾝﾄﾞｻｰﾊﾞｰか出力装置がありません"));
+    return;
+  }
+  if (!source_) {
     source_ = std::make_unique<PcmSource>(handed_frames_);
     source_->open(QIODevice::ReadOnly);
     poll_ = std::make_unique<QTimer>();
     poll_->setInterval(kPollMilliseconds);
     QObject::connect(poll_.get(), &QTimer::timeout, this, &SoundStream::Poll);
   }
-  sink_->stop();
+  // A stream of its own for every play: the server gives a restarted stream less buffer each
+  // time, down to none, and a play on it goes unheard.
+  if (sink_) sink_->stop();
+  QAudioFormat format;
+  format.setSampleRate(kOutputRate);
+  format.setChannelCount(kOutputChannels);
+  format.setSampleFormat(QAudioFormat::Int16);
+  sink_ = std::make_unique<QAudioSink>(device, format);
   length_ = static_cast<std::int64_t>(sound->size() / kOutputChannels);
   loop_ = loop;
   source_->Load(std::move(sound), loop_start, loop);

@@ -162,5 +162,42 @@ TEST_F(SoundOutputTest, ALoopRepeatsTheMeasureUntilStopAndThenNothingMoreSounds)
   EXPECT_LE(last_sound, recorded_at_stop + kOneBufferFrames);
 }
 
+// Every play is heard, however many come one after another: the server gives a restarted
+// stream less buffer each time, so a play on a reused stream soon went unheard.
+TEST_F(SoundOutputTest, FiftyPlaysOneAfterAnotherAreEachHeardInFull) {
+  SoundOutput output;
+  // A tenth of a second: a click at its start, a quieter one at its end.
+  constexpr std::int64_t kFrames = kOutputRate / 10;
+  auto sound = std::make_shared<std::vector<std::int16_t>>(kFrames * kOutputChannels, 0);
+  for (std::int64_t frame = 0; frame < 48; ++frame) {
+    for (std::int64_t channel = 0; channel < kOutputChannels; ++channel) {
+      (*sound)[static_cast<std::size_t>(frame * kOutputChannels + channel)] = kStepClickLevel;
+      (*sound)[static_cast<std::size_t>((kFrames - 48 + frame) * kOutputChannels + channel)] =
+          kBeatClickLevel;
+    }
+  }
+  constexpr int kPlays = 50;
+  server_->StartRecording();
+  Spin(100ms);
+  int ended = 0;
+  for (int play = 0; play < kPlays; ++play) {
+    output.Play(sound, 0, false);
+    const auto deadline = std::chrono::steady_clock::now() + 3s;
+    Spin(20ms);
+    while (output.PlayedFrames() && std::chrono::steady_clock::now() < deadline) Spin(5ms);
+    if (!output.PlayedFrames()) ++ended;
+    Spin(50ms);
+  }
+  Spin(300ms);
+  const std::vector<std::int16_t> recorded = server_->StopRecording();
+  EXPECT_EQ(ended, kPlays);
+  // Both clicks of every play, the second a play's length after the first.
+  const std::vector<std::int64_t> onsets = ClickOnsets(recorded, kQuietFrames);
+  ASSERT_EQ(onsets.size(), 2u * kPlays);
+  for (std::size_t i = 0; i + 1 < onsets.size(); i += 2) {
+    EXPECT_EQ(onsets[i + 1] - onsets[i], kFrames - 48) << "play " << i / 2;
+  }
+}
+
 }  // namespace
 }  // namespace quillforge
