@@ -1,5 +1,5 @@
 // Playing from the keypad in the real editor on Xvfb, heard on a private sound server's null
-// sink: the clicks exact to the sample, silence within a buffer after keypad -, nothing when
+// sink: the clicks exact to the sample, every one of many plays heard, silence within a buffer after keypad -, nothing when
 // nothing plays, the cursor line following the row heard; and an editor with no sound server
 // that says so once and goes on taking every key.
 #include <gtest/gtest.h>
@@ -94,6 +94,24 @@ TEST_F(SoundEditorTest, KeypadStarPlaysTheLeadInAndTheMeasureExactToTheSample) {
   EXPECT_GT(onsets.front(), kRate / 4);
   EXPECT_TRUE(AllSilent(heard, onsets.back() + kBeatFrames));
   EXPECT_EQ(CursorRows(), std::set<int>{1});  // back where it was
+}
+
+// Twenty plays in one editor, one after another: every one of them is heard in full.
+TEST_F(SoundEditorTest, EveryOneOfTwentyPlaysIsHeard) {
+  constexpr int kPlays = 20;
+  server_->StartRecording();
+  Wait(500);
+  for (int play = 0; play < kPlays; ++play) {
+    editor_->Keys({"KP_Multiply"});
+    Wait(2300);  // the lead-in and the measure: two seconds at 240 BPM
+  }
+  const std::vector<std::int16_t> heard = server_->StopRecording();
+  const std::vector<std::int64_t> onsets = ClickOnsets(heard, kQuietFrames);
+  ASSERT_EQ(onsets.size(), 8u * kPlays) << "each play: 4 beats of lead-in, 4 of the measure";
+  for (std::size_t i = 0; i < onsets.size(); ++i) {
+    if (i % 8 == 0) continue;  // a play's first click: the gap before it is the key's
+    EXPECT_EQ(onsets[i] - onsets[i - 1], kBeatFrames) << "click " << i;
+  }
 }
 
 TEST_F(SoundEditorTest, ALoopIsFollowedByTheCursorAndKeypadMinusSilencesItWithinABuffer) {
