@@ -11,6 +11,17 @@
 
 namespace quillforge {
 
+// Bytes to write that are made piece by piece, in order (a WAV as it is mixed), so that no
+// whole copy of them is held: size() bytes in all.
+class StreamedBytes {
+ public:
+  virtual ~StreamedBytes() = default;
+  virtual std::uint64_t size() const = 0;
+  // Hands every byte to put, in order, in pieces; once put returns false, stops and returns
+  // false.
+  virtual bool Produce(const std::function<bool(std::string_view)>& put) const = 0;
+};
+
 // Writes the text to a temporary file in the target's folder, flushes it to disk and renames it
 // over the target. A symbolic link is followed, as a shell's ">" would: the file it names is
 // replaced or, when missing, created in its own folder, and the link stays a link. A new file
@@ -29,17 +40,6 @@ namespace quillforge {
 // a mix that reads as valid: the first byte becomes the NUL and is synced, then the rest of the
 // text is written, the file cut to its length and synced, and only then the first byte is
 // written and synced.
-// Bytes to write that are made piece by piece, in order (a WAV as it is mixed), so that no
-// whole copy of them is held: size() bytes in all.
-class StreamedBytes {
- public:
-  virtual ~StreamedBytes() = default;
-  virtual std::uint64_t size() const = 0;
-  // Hands every byte to put, in order, in pieces; once put returns false, stops and returns
-  // false.
-  virtual bool Produce(const std::function<bool(std::string_view)>& put) const = 0;
-};
-
 class AtomicFileWriter {
  public:
   // The steps of a write in place, each done (and synced where it says so) before the next.
