@@ -96,6 +96,24 @@ PlayPlan MakePlayPlan(const Chart& chart, std::int32_t first, std::int32_t last,
   return plan;
 }
 
+PlayPlan MakeMusicPlan(double start_seconds, double length_seconds) {
+  if (!(std::abs(start_seconds) <= kFarthestPlayedSeconds)) {
+    throw PlayPlanError("曲の " + std::to_string(static_cast<long long>(kFarthestPlayedSeconds)) +
+                        " 秒より先は演奏できません");
+  }
+  if (!(length_seconds <= kLongestPlaySeconds)) {
+    throw PlayPlanError("演奏が " + std::to_string(static_cast<int>(kLongestPlaySeconds / 60)) +
+                        " 分を超えます");
+  }
+  PlayPlan plan;
+  plan.start_seconds = start_seconds;
+  plan.music_first_frame = Round(start_seconds * kOutputRate);
+  plan.length = Round(length_seconds * kOutputRate);
+  if (plan.length <= 0) throw PlayPlanError("演奏が一瞬もありません");
+  plan.rows.push_back({0, HeardRow{0, kFirstRow}});
+  return plan;
+}
+
 HeardRow RowAt(const PlayPlan& plan, std::int64_t sample) {
   const auto after = std::upper_bound(
       plan.rows.begin(), plan.rows.end(), sample,

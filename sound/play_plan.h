@@ -81,6 +81,11 @@ std::optional<std::string> MeasureRangeFault(std::int64_t first, std::int64_t la
 PlayPlan MakePlayPlan(const Chart& chart, std::int32_t first, std::int32_t last,
                       const SongTiming& timing, bool metronome);
 
+// The music alone from start_seconds for length_seconds: the song list's part of it. No clicks;
+// its one row is of no measure (measure_no 0, row 1), so no cursor follows it. A part that lasts
+// nothing, or longer than a play may, throws PlayPlanError.
+PlayPlan MakeMusicPlan(double start_seconds, double length_seconds);
+
 // The row heard at the sample (0 <= sample < plan.length): the last row starting at or before it.
 HeardRow RowAt(const PlayPlan& plan, std::int64_t sample);
 

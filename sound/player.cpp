@@ -15,10 +15,24 @@ Player::~Player() = default;
 void Player::PlayMeasure(const Chart& chart, std::int32_t measure_no, const SongTiming& timing,
                          bool has_music_file, std::shared_ptr<const DecodedMusic> music,
                          bool loop) {
+  Play(
+      [&] {
+        return MakePlayPlan(chart, measure_no, measure_no, MakePlayable(timing).timing,
+                            !has_music_file);
+      },
+      music.get(), loop);
+}
+
+void Player::PlayMusic(double start_seconds, double length_seconds,
+                       std::shared_ptr<const DecodedMusic> music) {
+  Play([&] { return MakeMusicPlan(start_seconds, length_seconds); }, music.get(), false);
+}
+
+void Player::Play(const std::function<PlayPlan()>& make_plan, const DecodedMusic* music,
+                  bool loop) {
   try {
-    PlayPlan plan =
-        MakePlayPlan(chart, measure_no, measure_no, MakePlayable(timing).timing, !has_music_file);
-    auto sound = std::make_shared<const std::vector<std::int16_t>>(MixPlan(plan, music.get()));
+    PlayPlan plan = make_plan();
+    auto sound = std::make_shared<const std::vector<std::int16_t>>(MixPlan(plan, music));
     loop_ = loop;
     const std::int64_t loop_start = plan.measure_start;
     plan_ = std::move(plan);

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -31,6 +32,11 @@ class Player : public QObject {
   // (kLongestPlaySeconds) emits Failed with the reason and plays nothing.
   void PlayMeasure(const Chart& chart, std::int32_t measure_no, const SongTiming& timing,
                    bool has_music_file, std::shared_ptr<const DecodedMusic> music, bool loop);
+  // Plays the music alone, once, from start_seconds for length_seconds (silence where there is
+  // no music there, or none decoded). Replaces a play under way; a part no play can hold emits
+  // Failed with the reason.
+  void PlayMusic(double start_seconds, double length_seconds,
+                 std::shared_ptr<const DecodedMusic> music);
   void Stop();
   // The row reaching the speaker now; nothing while no play is under way (stopped, never
   // started, or played to its end).
@@ -41,6 +47,9 @@ class Player : public QObject {
   void Failed(const QString& message);
 
  private:
+  // Mixes the plan made now and hands it to the stream; a plan that cannot be made says why.
+  void Play(const std::function<PlayPlan()>& make_plan, const DecodedMusic* music, bool loop);
+
   SoundOutput output_;
   std::optional<PlayPlan> plan_;
   bool loop_ = false;

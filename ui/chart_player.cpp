@@ -57,6 +57,15 @@ void ChartPlayer::Play(const Chart& chart, std::int32_t measure_no, bool loop) {
   }
   player_.PlayMeasure(chart, measure_no, timing, !song_.values.music.empty(), decoder_.music(),
                       loop);
+  StartFollowing();
+}
+
+void ChartPlayer::PlaySample(double start_seconds, double length_seconds) {
+  player_.PlayMusic(start_seconds, length_seconds, decoder_.music());
+  StartFollowing();
+}
+
+void ChartPlayer::StartFollowing() {
   playing_ = true;
   polls_without_sound_ = 0;
   heard_.reset();

@@ -32,6 +32,9 @@ class ChartPlayer {
   // Plays the measure labelled measure_no after a measure of lead-in, once or in a loop. The
   // music plays once decoded; until then the ticks play alone.
   void Play(const Chart& chart, std::int32_t measure_no, bool loop);
+  // The song list's part of the music as given (the song form's values, before they are set),
+  // once; silence until the music is decoded.
+  void PlaySample(double start_seconds, double length_seconds);
   void Stop();
   bool playing() const { return playing_; }
   // The row of the measure labelled measure_no that is being heard; nothing in its lead-in and
@@ -39,6 +42,8 @@ class ChartPlayer {
   std::optional<int> RowHeard(std::int32_t measure_no) const;
 
  private:
+  // A play was handed over: the row heard is followed from now until it ends.
+  void StartFollowing();
   void Follow();
 
   QWidget* window_;

@@ -177,12 +177,20 @@ void Tfrm_main::OpenChartFile(const std::string& path, const ChartPick& pick) {
 
 void Tfrm_main::EditSong() {
   const std::string chart = document_.file_path();
+  bool sampled = false;
   SongForm form(
       this, document_.song(),
       chart.empty()
           ? std::string()
-          : QFileInfo(QFile::decodeName(chart.c_str())).absolutePath().toLocal8Bit().toStdString());
-  if (form.exec() != QDialog::Accepted) return;
+          : QFileInfo(QFile::decodeName(chart.c_str())).absolutePath().toLocal8Bit().toStdString(),
+      [this, &sampled](double start, double length) {
+        sampled = true;
+        player_.PlaySample(start, length);
+      });
+  const int answer = form.exec();
+  // The song list's part is heard while the form is open; a play from before it goes on.
+  if (sampled) player_.Stop();
+  if (answer != QDialog::Accepted) return;
   Change([&] { document_.SetSongValues(form.values()); }, Redraw::kNone);
 }
 

@@ -20,6 +20,8 @@ namespace {
 inline const QString kFormTitle = QStringLiteral("曲の設定");
 inline const QString kChooseMusic = QStringLiteral("参照...");
 inline const QString kSecondsUnit = QStringLiteral(" (秒)");
+// Plays the song list's part of the music.
+inline const QString kPlaySample = QStringLiteral("試聴");
 inline const QString kTimingLabel = QStringLiteral("BPM の変化と停止");
 inline const QString kNoTimingChanges = QStringLiteral("なし");
 inline const QString kMusicDialogTitle = QStringLiteral("曲ﾌｧｲﾙを開く");
@@ -60,7 +62,8 @@ std::string LocalPath(const QString& text) {
 
 }  // namespace
 
-SongForm::SongForm(QWidget* parent, const ChartSong& song, std::string chart_folder)
+SongForm::SongForm(QWidget* parent, const ChartSong& song, std::string chart_folder,
+                   std::function<void(double start, double length)> play_part)
     : QDialog(parent),
       bpm(kSmallestBpm, kLargestBpm, kDecimals, this),
       offset(-kOffsetLimit, kOffsetLimit, kDecimals, this),
@@ -74,6 +77,7 @@ SongForm::SongForm(QWidget* parent, const ChartSong& song, std::string chart_fol
   offset.setObjectName("offset");
   sample_start.setObjectName("sample_start");
   sample_length.setObjectName("sample_length");
+  play_sample.setObjectName("playSample");
   timing.setObjectName("timing");
 
   // Named as the chart's simfile names it: from the chart's folder where it lies inside.
@@ -92,6 +96,12 @@ SongForm::SongForm(QWidget* parent, const ChartSong& song, std::string chart_fol
   music_dialog.filters = kMusicFilters;
   music_dialog.SetParent(this);
   QObject::connect(&choose_music, &QPushButton::clicked, this, [this] { ChooseMusic(); });
+  play_sample.setText(kPlaySample);
+  play_sample.setVisible(static_cast<bool>(play_part));
+  QObject::connect(&play_sample, &QPushButton::clicked, this,
+                   [this, play = std::move(play_part)] {
+                     if (play) play(sample_start.value(), sample_length.value());
+                   });
 
   QDialogButtonBox* buttons = platform::OkCancelButtons(this);
 
@@ -103,7 +113,10 @@ SongForm::SongForm(QWidget* parent, const ChartSong& song, std::string chart_fol
   layout->addRow(Label(kBpmLabel), &bpm);
   layout->addRow(Label(kOffsetLabel) + kSecondsUnit, &offset);
   layout->addRow(Label(kSampleStartLabel) + kSecondsUnit, &sample_start);
-  layout->addRow(Label(kSampleLengthLabel) + kSecondsUnit, &sample_length);
+  auto* sample_row = new QHBoxLayout;
+  sample_row->addWidget(&sample_length);
+  sample_row->addWidget(&play_sample);
+  layout->addRow(Label(kSampleLengthLabel) + kSecondsUnit, sample_row);
   layout->addRow(kTimingLabel, &timing);
   layout->addRow(buttons);
 }

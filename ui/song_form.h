@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <functional>
 #include <string>
 
 #include "document/chart_song.h"
@@ -18,8 +19,10 @@ namespace quillforge {
 class SongForm : public QDialog {
  public:
   // chart_folder: where the chart's simfile would be, which names the music relative to it;
-  // empty for an unsaved chart.
-  SongForm(QWidget* parent, const ChartSong& song, std::string chart_folder);
+  // empty for an unsaved chart. play_part plays the song list's part of the music as the form
+  // holds it (start and length in seconds); without one the form has no such button.
+  SongForm(QWidget* parent, const ChartSong& song, std::string chart_folder,
+           std::function<void(double start, double length)> play_part = {});
 
   // The values as the form holds them; the music as a full path.
   SongValues values() const;
@@ -29,13 +32,14 @@ class SongForm : public QDialog {
   void done(int result) override;
 
   // By their object names for tests: "music", "chooseMusic", "bpm", "offset", "sample_start",
-  // "sample_length", "timing".
+  // "sample_length", "playSample", "timing".
   QLineEdit music{this};
   QPushButton choose_music{this};
   platform::DecimalSpinBox bpm;
   platform::DecimalSpinBox offset;
   platform::DecimalSpinBox sample_start;
   platform::DecimalSpinBox sample_length;
+  QPushButton play_sample{this};
   QLabel timing{this};
   platform::OpenDialog music_dialog;
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <span>
 
@@ -46,6 +47,31 @@ TEST(MixerTest, TheMixInPiecesIsTheWholeMix) {
     }
     ASSERT_EQ(pieces, whole);
   }
+}
+
+// The song list's part is the music alone, frame for frame from its start: silence where the
+// part runs past the music's end, and no click anywhere.
+TEST(MixerTest, TheSongListsPartIsTheMusicFromItsStart) {
+  DecodedMusic music;
+  for (std::int64_t frame = 0; frame < 3 * kOutputRate; ++frame) {
+    music.samples.push_back(static_cast<std::int16_t>(frame % 30000));
+    music.samples.push_back(static_cast<std::int16_t>(-(frame % 20000)));
+  }
+  const PlayPlan plan = MakeMusicPlan(2.5, 1);
+  EXPECT_EQ(plan.length, kOutputRate);
+  EXPECT_TRUE(plan.clicks.empty());
+  EXPECT_EQ(RowAt(plan, 100).measure_no, 0);  // no measure's row: no cursor follows it
+  const std::vector<std::int16_t> mixed = MixPlan(plan, &music);
+  ASSERT_EQ(mixed.size(), 2u * kOutputRate);
+  const auto first = static_cast<std::ptrdiff_t>(2 * (5 * kOutputRate / 2));
+  const std::vector<std::int16_t> heard(music.samples.begin() + first, music.samples.end());
+  EXPECT_EQ(std::vector<std::int16_t>(mixed.begin(), mixed.begin() + kOutputRate), heard);
+  EXPECT_TRUE(std::all_of(mixed.begin() + kOutputRate, mixed.end(),
+                          [](std::int16_t sample) { return sample == 0; }));
+
+  EXPECT_THROW(MakeMusicPlan(0, 0), PlayPlanError);
+  EXPECT_THROW(MakeMusicPlan(0, kLongestPlaySeconds + 1), PlayPlanError);
+  EXPECT_THROW(MakeMusicPlan(1e17, 12), PlayPlanError);
 }
 
 }  // namespace

@@ -94,10 +94,15 @@ TEST_F(SongTest, CtrlMEditsTheSongWhichTheSettingsKeepUntilTheExportWritesIt) {
     ASSERT_NE(form, nullptr);
     form->sample_start.setValue(45.5);
     form->sample_length.setValue(15);
+    // The song list's part, as the form holds it, plays while the form is open.
+    EXPECT_EQ(form->play_sample.text(), "試聴");
+    form->play_sample.click();
+    EXPECT_TRUE(window->player().playing());
     ClickButton(form, "OK");
   });
   Tap(Qt::Key_M, Qt::ControlModifier);
   ASSERT_EQ(modals.opened(), 5);
+  EXPECT_FALSE(window->player().playing());  // it ends with the form
 
   const SongValues set{folder.PathOf("audio/other.ogg"), 128, -0.1, 45.5, 15};
   EXPECT_EQ(window->document().song().values, set);
