@@ -15,6 +15,7 @@
 #include "document/chart_document.h"
 #include "document/chart_song.h"
 #include "document/settings_song_store.h"
+#include "formats/simfile_writer.h"
 #include "formats/song_settings.h"
 #include "formats/tag_reader.h"
 #include "sound/mixer.h"
@@ -31,7 +32,7 @@ PreviewSong SongOfChart(const std::string& chart_path, const Chart& chart) {
   // The window shows a refused simfile and plays on; asked for one file, the command fails.
   if (read.fault) throw SimfileError(*read.fault);
   const ChartSong& song = read.song;
-  PreviewSong preview{song.values.music, {}};
+  PreviewSong preview{song.values.music, {}, song.has_unplayed_timing};
   preview.timing.offset = song.values.offset;
   preview.timing.bpms = {TempoChange{0, song.values.bpm}};
   for (const BeatValue& change : song.bpm_changes) {
@@ -68,10 +69,10 @@ void RefuseOutThatIsRead(const std::string& out,
   }
 }
 
-// The simfile's tags for the offset and the BPMs, as its format names them.
-std::pair<std::string, std::string> OffsetAndBpmTags(const std::string& simfile) {
-  if (std::filesystem::path(simfile).extension() == ".dwi") return {"#GAP", "#BPM"};
-  return {"#OFFSET", "#BPMS"};
+// The simfile's tag of the field, as its format names it.
+std::string TagOf(const std::string& simfile, SongField field) {
+  return "#" + std::string(SongTagName(FormatOfFileName(simfile).value_or(SimfileFormat::kSm),
+                                       field));
 }
 
 // Numbers no play can use (an offset of 1e17 seconds, a BPM of 1e300). The command line and the
@@ -80,9 +81,9 @@ std::pair<std::string, std::string> OffsetAndBpmTags(const std::string& simfile)
 void RefuseUnplayableNumbers(const std::string& chart_path, const SongTiming& timing) {
   const auto refuse = [&](bool offset, const std::string& reason) {
     const std::string simfile = SimfileBeside(chart_path).value_or(chart_path);
-    const auto [offset_tag, bpm_tag] = OffsetAndBpmTags(simfile);
-    throw SimfileError("ﾌｧｲﾙ " + Absolute(simfile) + " の " + (offset ? offset_tag : bpm_tag) +
-                       ": " + reason);
+    throw SimfileError("ﾌｧｲﾙ " + Absolute(simfile) + " の " +
+                       TagOf(simfile, offset ? SongField::kOffset : SongField::kBpm) + ": " +
+                       reason);
   };
   if (auto fault = OffsetFault(timing.offset)) refuse(true, *fault);
   for (const TempoChange& change : timing.bpms) {
@@ -119,8 +120,10 @@ int RunPreviewCommand(const PreviewArguments& arguments, std::FILE* errors) {
                                         {"譜面ﾌｧｲﾙ", SimfileBeside(arguments.chart).value_or("")},
                                         {"曲ﾌｧｲﾙ", song.music}});
     // The plan first: a play too long is said before the music is decoded.
-    const PlayPlan plan =
-        MakePlayPlan(chart, from, to, MakePlayable(song.timing).timing, song.music.empty());
+    const PlayableTiming playable = MakePlayable(song.timing);
+    const PlayPlan plan = MakePlayPlan(chart, from, to, playable.timing, song.music.empty());
+    // Told as the window tells it, and played all the same.
+    if (song.has_unplayed_timing || playable.dropped) fail(std::string(kUnplayedTimingText), 0);
     std::optional<DecodedMusic> music;
     if (!song.music.empty()) music = DecodeMusicFile(song.music);
     if (music && music->ends_early) fail(*music->ends_early, 0);

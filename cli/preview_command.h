@@ -16,6 +16,8 @@ namespace quillforge {
 struct PreviewSong {
   std::string music;
   SongTiming timing;
+  // The simfile's .ssc delays or warps, negative BPMs or stops: left out of timing.
+  bool has_unplayed_timing = false;
 };
 
 // The chart's own song, as the window plays it (the simfile beside the chart, with the timing of

@@ -1,6 +1,7 @@
 // The song's timing: where each beat falls in the music, from the offset, BPM changes and stops.
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 namespace quillforge {
@@ -29,6 +30,10 @@ struct SongTiming {
 // not a positive finite number (an .ssc's negative BPMs, say) and stops that are not a positive
 // finite length at a beat from 0 on. With no usable tempo it runs at 120 BPM. dropped tells
 // whether anything was left out, so the caller can say so once.
+// What the user is told, once, when a timing holds what is not played.
+inline constexpr std::string_view kUnplayedTimingText =
+    "この曲の .ssc のﾃﾞｨﾚｲ、ﾜｰﾌﾟと負の BPM は再生されません";
+
 struct PlayableTiming {
   SongTiming timing;
   bool dropped = false;

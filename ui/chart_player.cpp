@@ -9,8 +9,6 @@
 namespace quillforge {
 namespace {
 
-inline constexpr std::string_view kUnplayedTiming =
-    "この曲の .ssc のﾃﾞｨﾚｲ、ﾜｰﾌﾟと負の BPM は再生されません";
 // The cursor line is drawn again at about the screen's rate.
 constexpr int kFollowMilliseconds = 10;
 // A play that has not been heard after this many polls (no sound output) ends.
@@ -53,7 +51,7 @@ void ChartPlayer::Play(const Chart& chart, std::int32_t measure_no, bool loop) {
   const SongTiming timing = TimingOfSong(song_);
   if (!timing_told_ && (song_.has_unplayed_timing || MakePlayable(timing).dropped)) {
     timing_told_ = true;
-    platform::ShowNotice(window_, kUnplayedTiming);
+    platform::ShowNotice(window_, kUnplayedTimingText);
   }
   player_.PlayMeasure(chart, measure_no, timing, !song_.values.music.empty(), decoder_.music(),
                       loop);

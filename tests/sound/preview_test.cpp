@@ -359,5 +359,30 @@ TEST_F(PreviewTest, SimfileNumbersNoPlayCanUseAreRefusedWithTheFileAndTheTag) {
   EXPECT_EQ(Run({chart, out, {}, {}, {}, 120.0, 0.0}), 0) << message_;
 }
 
+// Timing the play leaves out is said as the window says it, and the rest plays.
+TEST_F(PreviewTest, TimingItDoesNotPlayIsSaidAndTheRestPlays) {
+  const auto chart = Chart("#001:1000\r\n");
+  const auto out = folder_.path() / "out.wav";
+  const struct {
+    const char* file;
+    const char* tags;
+    bool said;
+  } cases[] = {
+      {"chart.ssc", "#VERSION:0.83;\n#BPMS:0=120;\n#DELAYS:1=0.5;\n", true},
+      {"chart.ssc", "#VERSION:0.83;\n#BPMS:0=120;\n#WARPS:2=1;\n", true},
+      {"chart.sm", "#BPMS:0=120,4=-60;\n", true},
+      {"chart.sm", "#BPMS:0=120;\n#STOPS:2=0.5;\n", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tags);
+    std::filesystem::remove(folder_.path() / "chart.sm");
+    std::filesystem::remove(folder_.path() / "chart.ssc");
+    std::ofstream(folder_.path() / c.file, std::ios::binary) << c.tags;
+    EXPECT_EQ(Run({chart, out, {}, {}, {}, {}, {}}), 0) << message_;
+    EXPECT_EQ(message_, c.said ? "quillforge: " + std::string(kUnplayedTimingText) + "\n" : "");
+    EXPECT_TRUE(std::filesystem::exists(out));
+  }
+}
+
 }  // namespace
 }  // namespace quillforge
