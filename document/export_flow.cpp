@@ -21,6 +21,16 @@ std::string ChartNameWithExtension(const std::string& chart, SimfileFormat forma
   return chart.substr(0, stem_end) + "." + std::string(FormatExtension(format));
 }
 
+// The song's values into the export's settings, the music already named as the target's folder
+// names it.
+void TakeSongValues(SongSettings& settings, const SongValues& song) {
+  settings.music = song.music;
+  settings.bpm = song.bpm;
+  settings.offset = song.offset;
+  settings.sample_start = song.sample_start;
+  settings.sample_length = song.sample_length;
+}
+
 }  // namespace
 
 std::optional<std::string> RunExport(ChartDocument& document, ExportQuestions& questions) {
@@ -52,21 +62,15 @@ std::optional<std::string> RunExport(ChartDocument& document, ExportQuestions& q
   const ChartSong& chart_song = document.song();
   const SongValues& song = chart_song.values;
   const std::string folder = std::filesystem::path(path).parent_path().string();
+  SongValues named = song;
+  named.music = song.music.empty() ? memory.last_used.music : MusicText(song.music, folder);
   SongSettings base = memory.last_used;
-  if (!song.music.empty()) base.music = MusicText(song.music, folder);
-  base.bpm = song.bpm;
-  base.offset = song.offset;
-  base.sample_start = song.sample_start;
-  base.sample_length = song.sample_length;
+  TakeSongValues(base, named);
   SongSettings proposed = ProposedSongSettings(file, document.file_path(), base);
   if (song != chart_song.simfile_values &&
       SimfileBeside(document.file_path()) ==
           std::filesystem::absolute(path).lexically_normal().string()) {
-    proposed.music = base.music;
-    proposed.bpm = base.bpm;
-    proposed.offset = base.offset;
-    proposed.sample_start = base.sample_start;
-    proposed.sample_length = base.sample_length;
+    TakeSongValues(proposed, named);
   }
   const std::optional<SongSettings> settings =
       questions.AskSettings(format, proposed, std::move(file));
