@@ -1,7 +1,6 @@
 // The preview through the window's own steps: open the chart, plan, mix, write the WAV.
 #include "cli/preview_command.h"
 
-#include <cmath>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -25,21 +24,13 @@
 
 namespace quillforge {
 
-PreviewSong SongOfChart(const std::string& chart_path, const Chart& chart) {
+ChartSong SongOfChart(const std::string& chart_path, const Chart& chart) {
   SettingsSongStore store;
   const SongRead read =
       ReadChartSong(chart_path, &store, {.imported = std::nullopt, .chart = &chart});
   // The window shows a refused simfile and plays on; asked for one file, the command fails.
   if (read.fault) throw SimfileError(*read.fault);
-  const ChartSong& song = read.song;
-  PreviewSong preview{song.values.music, {}, song.has_unplayed_timing};
-  preview.timing.offset = song.values.offset;
-  preview.timing.bpms = {TempoChange{0, song.values.bpm}};
-  for (const BeatValue& change : song.bpm_changes) {
-    preview.timing.bpms.push_back({change.beat, change.value});
-  }
-  for (const BeatValue& stop : song.stops) preview.timing.stops.push_back({stop.beat, stop.value});
-  return preview;
+  return read.song;
 }
 
 namespace {
@@ -78,17 +69,17 @@ std::string TagOf(const std::string& simfile, SongField field) {
 // Numbers no play can use (an offset of 1e17 seconds, a BPM of 1e300). The command line and the
 // song form never give them, so they come from the simfile beside the chart: the message names
 // it, the tag and the reason. A BPM below zero is an .ssc's, which plays as the window says.
-void RefuseUnplayableNumbers(const std::string& chart_path, const SongTiming& timing) {
+void RefuseUnplayableNumbers(const std::string& chart_path, const ChartSong& song) {
   const auto refuse = [&](bool offset, const std::string& reason) {
     const std::string simfile = SimfileBeside(chart_path).value_or(chart_path);
     throw SimfileError("ﾌｧｲﾙ " + Absolute(simfile) + " の " +
                        TagOf(simfile, offset ? SongField::kOffset : SongField::kBpm) + ": " +
                        reason);
   };
-  if (auto fault = OffsetFault(timing.offset)) refuse(true, *fault);
-  for (const TempoChange& change : timing.bpms) {
-    const auto fault = BpmFault(std::abs(change.bpm));
-    if (fault && change.bpm != 0) refuse(false, *fault);
+  if (auto fault = OffsetFault(song.values.offset)) refuse(true, *fault);
+  if (auto fault = BpmFault(song.values.bpm)) refuse(false, *fault);
+  for (const BeatValue& change : song.bpm_changes) {
+    if (auto fault = BpmFault(change.value)) refuse(false, *fault);
   }
 }
 
@@ -102,14 +93,12 @@ int RunPreviewCommand(const PreviewArguments& arguments, std::FILE* errors) {
   try {
     ChartDocument document;
     document.Open(arguments.chart);
-    PreviewSong song = SongOfChart(arguments.chart, document.chart());
-    if (arguments.music) song.music = *arguments.music;
-    if (arguments.offset) song.timing.offset = *arguments.offset;
-    if (arguments.bpm) {
-      if (song.timing.bpms.empty()) song.timing.bpms.push_back({});
-      song.timing.bpms.front().bpm = *arguments.bpm;
-    }
-    RefuseUnplayableNumbers(arguments.chart, song.timing);
+    ChartSong song = SongOfChart(arguments.chart, document.chart());
+    if (arguments.music) song.values.music = *arguments.music;
+    if (arguments.offset) song.values.offset = *arguments.offset;
+    if (arguments.bpm) song.values.bpm = *arguments.bpm;
+    RefuseUnplayableNumbers(arguments.chart, song);
+    const std::string& music_file = song.values.music;
     // The measure on screen after an open is the last line's.
     const Chart& chart = document.chart();
     const std::int32_t shown = chart.measure.measure_no;
@@ -118,14 +107,14 @@ int RunPreviewCommand(const PreviewArguments& arguments, std::FILE* errors) {
     if (auto fault = MeasureRangeFault(from, to)) throw PreviewArgumentError(*fault);
     RefuseOutThatIsRead(arguments.out, {{"脚譜ﾌｧｲﾙ", arguments.chart},
                                         {"譜面ﾌｧｲﾙ", SimfileBeside(arguments.chart).value_or("")},
-                                        {"曲ﾌｧｲﾙ", song.music}});
+                                        {"曲ﾌｧｲﾙ", music_file}});
     // The plan first: a play too long is said before the music is decoded.
-    const PlayableTiming playable = MakePlayable(song.timing);
-    const PlayPlan plan = MakePlayPlan(chart, from, to, playable.timing, song.music.empty());
+    const PlayableTiming playable = TimingOf(song);
+    const PlayPlan plan = MakePlayPlan(chart, from, to, playable.timing, music_file.empty());
     // Told as the window tells it, and played all the same.
-    if (song.has_unplayed_timing || playable.dropped) fail(std::string(kUnplayedTimingText), 0);
+    if (playable.dropped) fail(std::string(kUnplayedTimingText), 0);
     std::optional<DecodedMusic> music;
-    if (!song.music.empty()) music = DecodeMusicFile(song.music);
+    if (!music_file.empty()) music = DecodeMusicFile(music_file);
     if (music && music->ends_early) fail(*music->ends_early, 0);
     WriteWavFile(arguments.out, plan.length, kOutputChannels, kOutputRate,
                  [&](std::int64_t first, std::span<std::int16_t> out) {

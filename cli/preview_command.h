@@ -7,24 +7,15 @@
 
 #include "cli/preview_arguments.h"
 #include "model/chart.h"
-#include "sound/song_timing.h"
+#include "document/chart_song.h"
 
 namespace quillforge {
-
-// The song the preview plays: its music file as the file system names it ("" for none) and its
-// timing.
-struct PreviewSong {
-  std::string music;
-  SongTiming timing;
-  // The simfile's .ssc delays or warps, negative BPMs or stops: left out of timing.
-  bool has_unplayed_timing = false;
-};
 
 // The chart's own song, as the window plays it (the simfile beside the chart, with the timing of
 // its chart that holds these steps where that one has timing of its own; the song form's values
 // ahead of it), for the values not given on the command line; without either the defaults: no
 // music, 120 BPM, offset 0. A refused simfile throws SimfileError.
-PreviewSong SongOfChart(const std::string& chart_path, const Chart& chart);
+ChartSong SongOfChart(const std::string& chart_path, const Chart& chart);
 
 // Opens the chart as the window would, takes the song from SongOfChart with the given values on
 // top (--bpm replaces the first tempo, later changes stay), refuses the simfile's numbers that no

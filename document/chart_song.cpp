@@ -56,14 +56,14 @@ ChartSong SongOfSimfile(const std::string& simfile, const ChartInSimfile& which)
   if (!file.music.empty()) {
     song.values.music = (fs::path(simfile).parent_path() / file.music).lexically_normal().string();
   }
-  song.values.bpm = file.bpms.front().value;
-  song.values.offset = file.offset;
+  song.values.bpm = file.timing.bpms.front().value;
+  song.values.offset = file.timing.offset;
   // The song list's part as the export reads it; a value no game could use gives the default.
   const SongSettings tags = SongValuesOf(contents, *format).song;
   if (!SampleStartFault(tags.sample_start)) song.values.sample_start = tags.sample_start;
   if (!SampleLengthFault(tags.sample_length)) song.values.sample_length = tags.sample_length;
-  song.bpm_changes.assign(file.bpms.begin() + 1, file.bpms.end());
-  song.stops = file.stops;
+  song.bpm_changes.assign(file.timing.bpms.begin() + 1, file.timing.bpms.end());
+  song.stops = file.timing.stops;
   song.has_unplayed_timing = file.has_unplayed_timing;
   return song;
 }
@@ -86,6 +86,14 @@ SongRead ReadChartSong(const std::string& chart_path, const SongStore* store,
     if (const std::optional<SongValues> kept = store->Find(chart)) read.song.values = *kept;
   }
   return read;
+}
+
+PlayableTiming TimingOf(const ChartSong& song) {
+  SongTiming timing{.offset = song.values.offset, .bpms = {{0, song.values.bpm}}, .stops = song.stops};
+  timing.bpms.insert(timing.bpms.end(), song.bpm_changes.begin(), song.bpm_changes.end());
+  PlayableTiming playable = MakePlayable(timing);
+  playable.dropped = playable.dropped || song.has_unplayed_timing;
+  return playable;
 }
 
 std::string SongKey(const std::string& chart_path) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/beat_timing.h"
 #include "formats/simfile_format.h"
 #include "formats/simfile_merge.h"
 #include "formats/simfile_song.h"
@@ -29,7 +30,8 @@ struct SongValues {
 
 struct ChartSong {
   SongValues values;
-  // From the simfile: the BPMs after the first one, by beat, and the stops (seconds).
+  // From the simfile, playable: the BPMs after the one in force at beat 0, by beat, and the
+  // stops (seconds).
   std::vector<BeatValue> bpm_changes;
   std::vector<BeatValue> stops;
   bool has_unplayed_timing = false;
@@ -38,6 +40,10 @@ struct ChartSong {
   SongValues simfile_values;
   bool operator==(const ChartSong&) const = default;
 };
+
+// The timing the chart plays with: the values' offset and BPM (from beat 0), then the
+// simfile's later BPMs and its stops; `dropped` also when the simfile held what is not played.
+PlayableTiming TimingOf(const ChartSong& song);
 
 // Which chart of the simfile beside it a chart is, so that it plays with that chart's timing
 // where the chart has timing of its own: the chart it was imported from where that is known

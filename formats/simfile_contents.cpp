@@ -141,6 +141,13 @@ const Tag* SimfileContents::ChartTag(const SimfileChart& chart, std::string_view
   return found;
 }
 
+const Tag* SimfileContents::PlayedTag(const SimfileChart* chart, std::string_view name) const {
+  if (chart != nullptr) {
+    if (const Tag* own = ChartTag(*chart, name)) return own;
+  }
+  return SongTag(name);
+}
+
 const SimfileChart* SimfileContents::ChartOf(Difficulty difficulty) const {
   for (const SimfileChart& chart : charts) {
     if (chart.IsDanceSingle(difficulty)) return &chart;

@@ -54,6 +54,9 @@ struct SimfileContents {
   const Tag* SongTag(std::string_view name) const;
   // The same inside the chart's block; nothing for a chart of one tag.
   const Tag* ChartTag(const SimfileChart& chart, std::string_view name) const;
+  // The tag of this name a chart plays with: a timing tag the chart has of its own (a .ssc
+  // chart's block may hold any) stands in for the song's, tag by tag. No chart: the song's.
+  const Tag* PlayedTag(const SimfileChart* chart, std::string_view name) const;
 };
 
 // Reads the tags and checks what an export relies on: in .sm each #NOTES tag has its six

@@ -8,6 +8,7 @@
 #include "formats/decimal_text.h"
 #include "formats/format_table.h"
 #include "formats/format_writers.h"
+#include "formats/simfile_song.h"
 #include "formats/simfile_writer.h"
 #include "formats/song_changes.h"
 #include "model/plain_text.h"
@@ -28,27 +29,51 @@ std::string TagText(std::string_view name, std::string_view value) {
   return text;
 }
 
-// Whether a #BPMS entry reads as "beat=bpm": then it holds only digits, signs, points,
-// exponents and blanks, which stand in a value as they are.
-bool IsBpmChange(std::string_view pair) {
-  const std::size_t equals = pair.find('=');
-  if (equals == std::string_view::npos) return false;
-  return ParseDecimal(TrimBlanks(pair.substr(0, equals))) &&
-         ParseDecimal(TrimBlanks(pair.substr(equals + 1)));
+// A #BPMS entry as written, and its beat and BPM where it reads as "beat=bpm": then it holds
+// only digits, signs, points, exponents and blanks, which stand in a value as they are.
+struct BpmEntry {
+  std::string_view text;
+  std::optional<BeatValue> value;
+};
+
+std::vector<BpmEntry> BpmEntries(std::string_view bpms) {
+  std::vector<BpmEntry> entries;
+  for (;;) {
+    const std::size_t comma = bpms.find(',');
+    const std::string_view text = TrimBlanks(bpms.substr(0, comma));
+    if (!text.empty()) {
+      const BeatValuesRead read = ReadBeatValues(text);
+      entries.push_back({text, read.fault ? std::nullopt : std::optional(read.values.front())});
+    }
+    if (comma == std::string_view::npos) break;
+    bpms.remove_prefix(comma + 1);
+  }
+  return entries;
 }
 
-// The new #BPMS value: the first BPM at beat 0, then the file's later changes as they read.
-// An entry that is no BPM change, which no reader could use, is not written again.
+// The new #BPMS value: the new BPM at beat 0 in place of the one in force there, then the
+// file's entries as they read, but for those the one in force at beat 0 made silent. An entry
+// that is no "beat=bpm", which no reader could use, is not written again.
 std::string NewBpms(const Tag& existing, SimfileFormat format, const SongSettings& song) {
+  const std::vector<BpmEntry> entries = BpmEntries(existing.values.front().text);
+  std::vector<BeatValue> values;
+  std::vector<std::size_t> entry_of_value;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (!entries[i].value) continue;
+    values.push_back(*entries[i].value);
+    entry_of_value.push_back(i);
+  }
+  // The one in force and those before it are the tempos a play no longer hears.
+  const std::vector<std::size_t> played = PlayedBpms(values);
+  std::vector<bool> silenced(entries.size(), false);
+  for (std::size_t v = 0; v < values.size(); ++v) {
+    const bool plays_later =
+        played.size() > 1 && std::find(played.begin() + 1, played.end(), v) != played.end();
+    if (values[v].value > 0 && !plays_later) silenced[entry_of_value[v]] = true;
+  }
   std::string value = SongTagValue(format, SongField::kBpm, song);
-  std::string_view rest = existing.values.front().text;
-  const std::size_t comma = rest.find(',');
-  rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
-  while (!rest.empty()) {
-    const std::size_t next = rest.find(',');
-    const std::string_view pair = TrimBlanks(rest.substr(0, next));
-    if (IsBpmChange(pair)) value.append(",").append(pair);
-    rest = next == std::string_view::npos ? std::string_view() : rest.substr(next + 1);
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (entries[i].value && !silenced[i]) value.append(",").append(entries[i].text);
   }
   return value;
 }

@@ -1,32 +1,34 @@
 // The song a simfile describes, as the games play it: music, offset, BPMs and stops.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "formats/beat_timing.h"
 #include "formats/simfile_contents.h"
 #include "formats/simfile_format.h"
 
 namespace quillforge {
 
-// A value that takes effect at a beat: a BPM, or a stop's length in seconds.
-struct BeatValue {
-  double beat = 0;
-  double value = 0;
-  bool operator==(const BeatValue&) const = default;
-};
-
 struct SimfileSong {
   std::string music;  // as written: relative to the simfile's folder; empty when none
-  double offset = 0;  // seconds, as .sm's #OFFSET (.dwi's #GAP turned round)
-  // Sorted by beat; the first BPM holds from beat 0 whatever beat it names. Without a BPM tag
-  // the games play 60 BPM.
-  std::vector<BeatValue> bpms{{0, 60}};
-  std::vector<BeatValue> stops;  // beats and seconds, sorted by beat
-  // .ssc delays or warps, negative or zero BPMs, negative stops: left out of bpms and stops.
+  // Playable (MakePlayable): without a BPM tag the games play kBpmWithoutTempo.
+  SongTiming timing{.offset = 0, .bpms = {{0, kBpmWithoutTempo}}, .stops = {}};
+  // .ssc delays or warps, negative or zero BPMs, negative stops: left out of the timing.
   bool has_unplayed_timing = false;
   bool operator==(const SimfileSong&) const = default;
 };
+
+// "beat=value,beat=value,..." as written, the beats divided by beats_per_position; blank
+// entries are skipped, as the games skip them. An entry that cannot be read is left out, and
+// the first such is said in `fault` ("の「x」に「=」がありません"), for a reader that refuses it.
+struct BeatValuesRead {
+  std::vector<BeatValue> values;
+  std::optional<std::string> fault;
+};
+BeatValuesRead ReadBeatValues(std::string_view text, double beats_per_position = 1);
 
 // Reads the song tags: #MUSIC, #OFFSET, #BPMS, #STOPS (.ssc also #DELAYS and #WARPS); .dwi's
 // #FILE, #GAP (milliseconds), #BPM, #CHANGEBPM and #FREEZE (positions in sixteenths, stops in

@@ -1,7 +1,9 @@
 // The song fields' rows.
 #include "formats/song_field_table.h"
 
+#include "formats/beat_timing.h"
 #include "formats/decimal_text.h"
+#include "formats/simfile_song.h"
 
 namespace quillforge {
 namespace {
@@ -45,12 +47,9 @@ std::string WriteGap(double offset) {
   return WriteMilliseconds(-offset);
 }
 
-// "beat=bpm,...": the first BPM as written.
-std::optional<double> ReadFirstBpm(std::string_view bpms) {
-  const std::string_view first = bpms.substr(0, bpms.find(','));
-  const std::size_t equals = first.find('=');
-  if (equals == std::string_view::npos) return std::nullopt;
-  return ReadNumber(first.substr(equals + 1));
+// "beat=bpm,...": the BPM a play starts with, read leniently (what cannot be read is skipped).
+std::optional<double> ReadBpmInForce(std::string_view bpms) {
+  return BpmAtBeatZero(ReadBeatValues(bpms).values);
 }
 
 std::string WriteBpmAtBeatZero(double bpm) {
@@ -64,7 +63,7 @@ std::string WriteBareBpm(double bpm) {
 constexpr NumberForm kSeconds{ReadNumber, WriteSeconds, kSecondDecimals};
 constexpr NumberForm kMilliseconds{ReadMilliseconds, WriteMilliseconds, kMillisecondDecimals};
 constexpr NumberForm kGap{ReadGap, WriteGap, kMillisecondDecimals};
-constexpr NumberForm kBpmList{ReadFirstBpm, WriteBpmAtBeatZero, kBpmDecimals};
+constexpr NumberForm kBpmList{ReadBpmInForce, WriteBpmAtBeatZero, kBpmDecimals};
 constexpr NumberForm kBareBpm{ReadNumber, WriteBareBpm, kBpmDecimals};
 
 constexpr std::array<SongFieldRow, kSongFieldCount> kRows{{

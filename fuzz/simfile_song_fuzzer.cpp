@@ -33,7 +33,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const SimfileError&) {
     return 0;
   }
-  if (song.bpms.empty() || song.bpms.front().beat != 0) std::abort();
-  if (!Playable(song.bpms) || !Playable(song.stops)) std::abort();
+  const SongTiming& timing = song.timing;
+  if (timing.bpms.empty() || timing.bpms.front().beat != 0) std::abort();
+  if (!Playable(timing.bpms) || !Playable(timing.stops)) std::abort();
+  // The export reads the offset, and the BPM the play starts with, as the play does. (A .dwi's
+  // BPM is its #BPM tag alone, which a #CHANGEBPM at beat 0 overrides in play.)
+  const FileSongValues exported =
+      SongValuesOf(ReadSimfileContents(text, format, "fuzz"), format);
+  if (exported.Number(SongField::kOffset) != timing.offset) std::abort();
+  const std::optional<double> bpm = exported.Number(SongField::kBpm);
+  if (format != SimfileFormat::kDwi && bpm && *bpm != timing.bpms.front().value) std::abort();
   return 0;
 }

@@ -17,8 +17,7 @@ void Player::PlayMeasure(const Chart& chart, std::int32_t measure_no, const Song
                          bool loop) {
   Play(
       [&] {
-        return MakePlayPlan(chart, measure_no, measure_no, MakePlayable(timing).timing,
-                            !has_music_file);
+        return MakePlayPlan(chart, measure_no, measure_no, timing, !has_music_file);
       },
       music.get(), loop);
 }

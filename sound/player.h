@@ -29,7 +29,8 @@ class Player : public QObject {
   // null), a click on every row with arrows, and while the song has no music file
   // (has_music_file false) a quiet click on each beat. With loop the measure repeats, the lead-in
   // only the first time, until Stop. Replaces a play under way. A plan that cannot be made
-  // (kLongestPlaySeconds) emits Failed with the reason and plays nothing.
+  // (kLongestPlaySeconds) emits Failed with the reason and plays nothing. The timing must be
+  // playable (MakePlayable).
   void PlayMeasure(const Chart& chart, std::int32_t measure_no, const SongTiming& timing,
                    bool has_music_file, std::shared_ptr<const DecodedMusic> music, bool loop);
   // Plays the music alone, once, from start_seconds for length_seconds (silence where there is

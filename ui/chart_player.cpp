@@ -16,15 +16,6 @@ constexpr int kPollsBeforeSilence = 100;
 
 }  // namespace
 
-SongTiming TimingOfSong(const ChartSong& song) {
-  SongTiming timing;
-  timing.offset = song.values.offset;
-  timing.bpms = {TempoChange{0, song.values.bpm}};
-  for (const BeatValue& change : song.bpm_changes) timing.bpms.push_back({change.beat, change.value});
-  for (const BeatValue& stop : song.stops) timing.stops.push_back({stop.beat, stop.value});
-  return timing;
-}
-
 ChartPlayer::ChartPlayer(QWidget* window, std::function<void()> heard_changed)
     : window_(window), heard_changed_(std::move(heard_changed)) {
   follow_.setInterval(kFollowMilliseconds);
@@ -48,12 +39,12 @@ void ChartPlayer::SetSong(const ChartSong& song) {
 }
 
 void ChartPlayer::Play(const Chart& chart, std::int32_t measure_no, bool loop) {
-  const SongTiming timing = TimingOfSong(song_);
-  if (!timing_told_ && (song_.has_unplayed_timing || MakePlayable(timing).dropped)) {
+  const PlayableTiming timing = TimingOf(song_);
+  if (!timing_told_ && timing.dropped) {
     timing_told_ = true;
     platform::ShowNotice(window_, kUnplayedTimingText);
   }
-  player_.PlayMeasure(chart, measure_no, timing, !song_.values.music.empty(), decoder_.music(),
+  player_.PlayMeasure(chart, measure_no, timing.timing, !song_.values.music.empty(), decoder_.music(),
                       loop);
   StartFollowing();
 }

@@ -18,9 +18,6 @@ class QWidget;
 
 namespace quillforge {
 
-// The engine's timing of the chart's song: its first BPM from beat 0, then its changes.
-SongTiming TimingOfSong(const ChartSong& song);
-
 class ChartPlayer {
  public:
   // heard_changed runs on the window's thread whenever the row being heard changes, and once

@@ -6,6 +6,7 @@
 
 #include "formats/simfile_contents.h"
 #include "formats/simfile_merge.h"
+#include "formats/simfile_song.h"
 #include "formats/simfile_writer.h"
 #include "formats/song_changes.h"
 #include "formats/song_field_table.h"
@@ -122,6 +123,40 @@ TEST(SongField, TheSongListsPartIsCheckedLikeTheOtherNumbers) {
   song.sample_length = 0.0004;  // 0 ms in .dwi
   EXPECT_NE(SongSettingsFault(nullptr, SimfileFormat::kDwi, song), std::nullopt);
   EXPECT_EQ(SongSettingsFault(nullptr, SimfileFormat::kSm, song), std::nullopt);
+}
+
+// The BPM an export proposes and compares is the one a play starts with: the last given at or
+// before beat 0, whatever the order of #BPMS. A new BPM takes exactly its place: the play of
+// the merged file starts at the new BPM and keeps every later change.
+TEST(SongField, TheBpmIsTheOneInForceAtBeatZeroForTheExportAsForThePlay) {
+  struct BpmsCase {
+    SimfileFormat format;
+    std::string bpms;
+  };
+  const BpmsCase cases[] = {
+      {SimfileFormat::kSm, "0=120"},
+      {SimfileFormat::kSm, "4=150,0=100"},
+      {SimfileFormat::kSm, "-4=100,0=150,16=200"},
+      {SimfileFormat::kSm, "0=120, 0=140 ,8=90"},
+      {SimfileFormat::kSsc, "0=-60,4=120,8=-30,12=200"},
+      {SimfileFormat::kSsc, "-8=90,-4=100,4=300"},
+  };
+  for (const BpmsCase& c : cases) {
+    SCOPED_TRACE(c.bpms);
+    const std::string file = "#OFFSET:0;\n#BPMS:" + c.bpms + ";\n";
+    const SimfileContents contents = ReadSimfileContents(file, c.format, "f");
+    const SongTiming played = ReadSimfileSong(contents, c.format, "f").timing;
+    EXPECT_EQ(SongValuesOf(contents, c.format).Number(SongField::kBpm), played.bpms.front().value);
+
+    SongSettings song;
+    song.bpm = 175;
+    const std::string merged = MergedSimfileText(file, contents, c.format, song, kNoSteps);
+    const SongTiming after =
+        ReadSimfileSong(ReadSimfileContents(merged, c.format, "f"), c.format, "f").timing;
+    std::vector<BeatValue> expected = played.bpms;
+    expected.front().value = 175;
+    EXPECT_EQ(after.bpms, expected) << merged;
+  }
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ TEST(MixerTest, TheMixInPiecesIsTheWholeMix) {
           static_cast<StepMask>(std::uniform_int_distribution<int>(0, 15)(random));
     }
     SongTiming timing;
-    timing.bpms.front().bpm = std::uniform_real_distribution<double>(60, 400)(random);
+    timing.bpms.front().value = std::uniform_real_distribution<double>(60, 400)(random);
     timing.offset = std::uniform_real_distribution<double>(-3, 3)(random);
     const PlayPlan plan = MakePlayPlan(chart, 1, 1, timing, random() % 2 == 0);
     DecodedMusic music;

@@ -206,11 +206,11 @@ TEST(SongTimingTest, WhatCannotBePlayedIsLeftOutAndSaidSo) {
   EXPECT_TRUE(playable.dropped);
   ASSERT_EQ(playable.timing.bpms.size(), 2u);
   EXPECT_EQ(playable.timing.bpms[0].beat, 0);
-  EXPECT_EQ(playable.timing.bpms[1].bpm, 240);
+  EXPECT_EQ(playable.timing.bpms[1].value, 240);
   ASSERT_EQ(playable.timing.stops.size(), 1u);
   EXPECT_FALSE(MakePlayable({0, {{0, 120}}, {{1, 0.5}}}).dropped);
-  // Nothing usable: 120 BPM.
-  EXPECT_DOUBLE_EQ(SecondsAtBeat(MakePlayable({0, {{0, -1}}, {}}).timing, 4), 2.0);
+  // Nothing usable: what the games play without a BPM.
+  EXPECT_DOUBLE_EQ(SecondsAtBeat(MakePlayable({0, {{0, -1}}, {}}).timing, 4), 4 * 60 / kBpmWithoutTempo);
 }
 
 }  // namespace
