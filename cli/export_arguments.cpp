@@ -10,10 +10,29 @@
 
 namespace quillforge {
 
-const QString kExportUsage = QStringLiteral(
-    "使い方: quillforge export 脚譜ﾌｧｲﾙ 書き出し先(.sm/.ssc/.dwi) [--title ﾀｲﾄﾙ] "
-    "[--artist ｱｰﾃｨｽﾄ] [--music 曲ﾌｧｲﾙ] [--bpm BPM] [--offset 秒] [--sample-start 秒] "
-    "[--sample-length 秒] [--difficulty 難易度] [--meter ﾚﾍﾞﾙ] [--replace]");
+namespace {
+
+QString Text(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// "[--title ﾀｲﾄﾙ] ... [--sample-length 秒]": each song field by its option and what it takes.
+QString SongFieldsUsage() {
+  QStringList options;
+  for (const SongFieldRow& row : SongFieldRows()) {
+    const std::optional<NumberEntry>& entry = row.entry.value;
+    const QString takes = entry && entry->seconds ? QStringLiteral("秒") : Text(row.label.value);
+    options << QStringLiteral("[--%1 %2]").arg(Text(row.key.value), takes);
+  }
+  return options.join(' ');
+}
+
+}  // namespace
+
+const QString kExportUsage =
+    QStringLiteral("使い方: quillforge export 脚譜ﾌｧｲﾙ 書き出し先(.sm/.ssc/.dwi) %1 "
+                   "[--difficulty 難易度] [--meter ﾚﾍﾞﾙ] [--replace]")
+        .arg(SongFieldsUsage());
 
 namespace {
 
@@ -50,25 +69,32 @@ std::string RawOptionValue(const std::vector<std::string>& arguments, const QStr
 
 }  // namespace
 
+std::optional<std::string> ExportArguments::GivenText(SongField field) const {
+  const FieldMember& member = RowOf(field).member.value;
+  if (!Given(field) || member.text == nullptr) return std::nullopt;
+  return song.*member.text;
+}
+
+std::optional<double> ExportArguments::GivenNumber(SongField field) const {
+  const FieldMember& member = RowOf(field).member.value;
+  if (!Given(field) || member.number == nullptr) return std::nullopt;
+  return song.*member.number;
+}
+
 ParsedExport ParseExportArguments(const std::vector<std::string>& arguments,
                                   const QStringList& decoded) {
   QCommandLineParser parser;
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-  const QCommandLineOption title(QStringLiteral("title"), QString(), QStringLiteral("text"));
-  const QCommandLineOption artist(QStringLiteral("artist"), QString(), QStringLiteral("text"));
-  const QCommandLineOption music(QStringLiteral("music"), QString(), QStringLiteral("file"));
-  const QCommandLineOption bpm(QStringLiteral("bpm"), QString(), QStringLiteral("n"));
-  const QCommandLineOption offset(QStringLiteral("offset"), QString(), QStringLiteral("s"));
-  const QCommandLineOption sample_start(QStringLiteral("sample-start"), QString(),
-                                        QStringLiteral("s"));
-  const QCommandLineOption sample_length(QStringLiteral("sample-length"), QString(),
-                                         QStringLiteral("s"));
+  std::vector<QCommandLineOption> fields;
+  for (const SongFieldRow& row : SongFieldRows()) {
+    fields.emplace_back(Text(row.key.value), QString(), QStringLiteral("value"));
+  }
   const QCommandLineOption difficulty(QStringLiteral("difficulty"), QString(), QStringLiteral("d"));
   const QCommandLineOption meter(QStringLiteral("meter"), QString(), QStringLiteral("n"));
   const QCommandLineOption replace(QStringLiteral("replace"));
   const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
-  parser.addOptions({title, artist, music, bpm, offset, sample_start, sample_length, difficulty,
-                     meter, replace, help});
+  for (const QCommandLineOption& field : fields) parser.addOption(field);
+  parser.addOptions({difficulty, meter, replace, help});
   // The program's name, then everything after "export".
   QStringList rest = decoded;
   rest.removeAt(1);
@@ -92,39 +118,23 @@ ParsedExport ParseExportArguments(const std::vector<std::string>& arguments,
   }
   result.format = *format;
 
-  const struct {
-    const QCommandLineOption& option;
-    std::string_view label;
-    std::optional<std::string>& value;
-  } texts[] = {{title, kTitleLabel, result.title},
-               {artist, kArtistLabel, result.artist},
-               {music, kMusicLabel, result.music}};
-  for (const auto& text : texts) {
-    if (!parser.isSet(text.option)) continue;
-    text.value = RawOptionValue(arguments, decoded, text.option.names().front(),
-                                parser.value(text.option));
-    if (auto fault = TextFault(text.label, *text.value)) return Error(FromUtf8(*fault));
-  }
-  const struct {
-    const QCommandLineOption& option;
-    SongField field;
-    std::optional<double>& value;
-  } numbers[] = {{bpm, SongField::kBpm, result.bpm},
-                 {offset, SongField::kOffset, result.offset},
-                 {sample_start, SongField::kSampleStart, result.sample_start},
-                 {sample_length, SongField::kSampleLength, result.sample_length}};
-  for (const auto& number : numbers) {
-    if (!parser.isSet(number.option)) continue;
-    number.value = ParseDecimal(parser.value(number.option).toStdString());
-    if (!number.value) {
-      return Error(QStringLiteral("--%1 %2 は数ではありません")
-                       .arg(number.option.names().front(), parser.value(number.option)));
+  for (const SongFieldRow& row : SongFieldRows()) {
+    const QCommandLineOption& option = fields[static_cast<std::size_t>(row.field.value)];
+    if (!parser.isSet(option)) continue;
+    result.given[static_cast<std::size_t>(row.field.value)] = true;
+    const FieldMember& member = row.member.value;
+    const QString value = parser.value(option);
+    if (member.text != nullptr) {
+      result.song.*member.text = RawOptionValue(arguments, decoded, Text(row.key.value), value);
+    } else {
+      const std::optional<double> number = ParseDecimal(value.toStdString());
+      if (!number) {
+        return Error(QStringLiteral("--%1 %2 は数ではありません").arg(Text(row.key.value), value));
+      }
+      // Checked as the file will hold it, so that what passes here reads back as passing.
+      result.song.*member.number = RoundedAsWritten(result.format, row.field.value, *number);
     }
-    // Checked as the file will hold it, so that what passes here reads back as passing.
-    number.value = RoundedAsWritten(result.format, number.field, *number.value);
-    SongSettings song;
-    song.*RowOf(number.field).member.value.number = *number.value;
-    if (auto fault = RowOf(number.field).check.value(song)) return Error(FromUtf8(*fault));
+    if (auto fault = row.check.value(result.song)) return Error(FromUtf8(*fault));
   }
   if (parser.isSet(difficulty)) {
     result.difficulty = DifficultyFromAnyName(parser.value(difficulty).toStdString());

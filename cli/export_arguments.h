@@ -2,12 +2,14 @@
 #pragma once
 
 #include <QString>
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "formats/difficulty.h"
 #include "formats/simfile_format.h"
+#include "formats/song_settings.h"
 
 namespace quillforge {
 
@@ -16,18 +18,19 @@ struct ExportArguments {
   std::string chart;
   std::string out;
   SimfileFormat format = SimfileFormat::kSm;  // from out's extension
-  // Each as given; what is not given comes from the target file or the defaults.
-  std::optional<std::string> title;
-  std::optional<std::string> artist;
-  std::optional<std::string> music;
-  std::optional<double> bpm;
-  std::optional<double> offset;
-  std::optional<double> sample_start;
-  std::optional<double> sample_length;
+  // The song fields given, each by its option (--title, --sample-start, ...), numbers as the
+  // format writes them; what is not given comes from the target file or the defaults.
+  SongSettings song;
+  std::array<bool, kSongFieldCount> given{};
   std::optional<Difficulty> difficulty;
   std::optional<int> meter;
   // Replace a chart even where the editor would lose some of its notes.
   bool replace = false;
+
+  bool Given(SongField field) const { return given[static_cast<std::size_t>(field)]; }
+  // A field's value where it was given.
+  std::optional<std::string> GivenText(SongField field) const;
+  std::optional<double> GivenNumber(SongField field) const;
 };
 
 // The usage of the export command, one line.

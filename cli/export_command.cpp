@@ -7,6 +7,7 @@
 
 #include "document/chart_document.h"
 #include "document/chart_export.h"
+#include "formats/song_field_table.h"
 
 namespace quillforge {
 namespace {
@@ -24,13 +25,9 @@ int RunExportCommand(const ExportArguments& arguments, std::FILE* errors) {
     if (arguments.difficulty) defaults.difficulty = *arguments.difficulty;
     SongSettings song = ProposedSongSettings(ReadExportTarget(arguments.out, arguments.format),
                                              arguments.chart, defaults);
-    if (arguments.title) song.title = *arguments.title;
-    if (arguments.artist) song.artist = *arguments.artist;
-    if (arguments.music) song.music = *arguments.music;
-    if (arguments.bpm) song.bpm = *arguments.bpm;
-    if (arguments.offset) song.offset = *arguments.offset;
-    if (arguments.sample_start) song.sample_start = *arguments.sample_start;
-    if (arguments.sample_length) song.sample_length = *arguments.sample_length;
+    for (const SongFieldRow& row : SongFieldRows()) {
+      if (arguments.Given(row.field.value)) CopyField(row.field.value, arguments.song, song);
+    }
     if (arguments.meter) song.meter = *arguments.meter;
     const ExportPlan plan = document.PlanExport(arguments.out, arguments.format, song);
     if (plan.losses && !arguments.replace) {

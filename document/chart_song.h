@@ -17,17 +17,6 @@
 
 namespace quillforge {
 
-// What the song form edits.
-struct SongValues {
-  std::string music;  // the music file's full path; empty for none
-  double bpm = 120;
-  double offset = 0;  // seconds, as .sm's #OFFSET
-  // The part of the music a game's song list plays, in seconds.
-  double sample_start = kDefaultSampleStart;
-  double sample_length = kDefaultSampleLength;
-  bool operator==(const SongValues&) const = default;
-};
-
 struct ChartSong {
   SongValues values;
   // From the simfile, playable: the BPMs after the one in force at beat 0, by beat, and the

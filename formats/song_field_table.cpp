@@ -15,8 +15,9 @@ constexpr double kMillisecondsPerSecond = 1000;
 // A number in seconds with six decimals; .dwi's in whole milliseconds.
 constexpr int kSecondDecimals = 6;
 constexpr int kMillisecondDecimals = 3;
-// The BPM: six decimals everywhere (.dwi drops the trailing zeros).
+// The BPM: six decimals everywhere (.dwi drops the trailing zeros), so the smallest is this.
 constexpr int kBpmDecimals = 6;
+constexpr double kSmallestBpm = 0.000001;
 
 std::optional<double> ReadNumber(std::string_view value) {
   return ParseDecimal(TrimBlanks(value));
@@ -70,65 +71,81 @@ constexpr std::array<SongFieldRow, kSongFieldCount> kRows{{
     {
         .field = SongField::kTitle,
         .member = FieldMember{.text = &SongSettings::title},
+        .key = "title",
         .tags = {"TITLE", "TITLE", "TITLE"},
         .label = kTitleLabel,
         .check = [](const SongSettings& song) { return TextFault(kTitleLabel, song.title); },
         .forms = {kTextForm, kTextForm, kTextForm},
         .when_missing = std::nullopt,
+        .entry = std::nullopt,
     },
     {
         .field = SongField::kArtist,
         .member = FieldMember{.text = &SongSettings::artist},
+        .key = "artist",
         .tags = {"ARTIST", "ARTIST", "ARTIST"},
         .label = kArtistLabel,
         .check = [](const SongSettings& song) { return TextFault(kArtistLabel, song.artist); },
         .forms = {kTextForm, kTextForm, kTextForm},
         .when_missing = std::nullopt,
+        .entry = std::nullopt,
     },
     {
         .field = SongField::kMusic,
-        .member = FieldMember{.text = &SongSettings::music},
+        .member = FieldMember{.text = &SongSettings::music, .kept_text = &SongValues::music},
+        .key = "music",
         .tags = {"MUSIC", "MUSIC", "FILE"},
         .label = kMusicLabel,
         .check = [](const SongSettings& song) { return TextFault(kMusicLabel, song.music); },
         .forms = {kTextForm, kTextForm, kTextForm},
         .when_missing = std::nullopt,
+        .entry = std::nullopt,
     },
     {
         .field = SongField::kOffset,
-        .member = FieldMember{.number = &SongSettings::offset},
+        .member = FieldMember{.number = &SongSettings::offset, .kept_number = &SongValues::offset},
+        .key = "offset",
         .tags = {"OFFSET", "OFFSET", "GAP"},
         .label = kOffsetLabel,
         .check = [](const SongSettings& song) { return OffsetFault(song.offset); },
         .forms = {kSeconds, kSeconds, kGap},
         .when_missing = 0.0,
+        .entry = NumberEntry{-kOffsetLimit, kOffsetLimit, true},
     },
     {
         .field = SongField::kBpm,
-        .member = FieldMember{.number = &SongSettings::bpm},
+        .member = FieldMember{.number = &SongSettings::bpm, .kept_number = &SongValues::bpm},
+        .key = "bpm",
         .tags = {"BPMS", "BPMS", "BPM"},
         .label = kBpmLabel,
         .check = [](const SongSettings& song) { return BpmFault(song.bpm); },
         .forms = {kBpmList, kBpmList, kBareBpm},
         .when_missing = std::nullopt,
+        .entry = NumberEntry{kSmallestBpm, kBpmLimit - kSmallestBpm, false},
     },
     {
         .field = SongField::kSampleStart,
-        .member = FieldMember{.number = &SongSettings::sample_start},
+        .member = FieldMember{.number = &SongSettings::sample_start,
+                              .kept_number = &SongValues::sample_start},
+        .key = "sample-start",
         .tags = {"SAMPLESTART", "SAMPLESTART", "SAMPLESTART"},
         .label = kSampleStartLabel,
         .check = [](const SongSettings& song) { return SampleStartFault(song.sample_start); },
         .forms = {kSeconds, kSeconds, kMilliseconds},
         .when_missing = kDefaultSampleStart,
+        .entry = NumberEntry{0, kOffsetLimit, true},
     },
     {
         .field = SongField::kSampleLength,
-        .member = FieldMember{.number = &SongSettings::sample_length},
+        .member = FieldMember{.number = &SongSettings::sample_length,
+                              .kept_number = &SongValues::sample_length},
+        .key = "sample-length",
         .tags = {"SAMPLELENGTH", "SAMPLELENGTH", "SAMPLELENGTH"},
         .label = kSampleLengthLabel,
         .check = [](const SongSettings& song) { return SampleLengthFault(song.sample_length); },
         .forms = {kSeconds, kSeconds, kMilliseconds},
         .when_missing = kDefaultSampleLength,
+        .entry = NumberEntry{0, kOffsetLimit, true},
     },
 }};
 
@@ -152,6 +169,20 @@ const std::array<SongFieldRow, kSongFieldCount>& SongFieldRows() {
 
 const NumberForm& FormOf(SimfileFormat format, SongField field) {
   return RowOf(field).forms[static_cast<std::size_t>(format)].value;
+}
+
+void CopyField(SongField field, const SongSettings& from, SongSettings& to) {
+  const FieldMember& member = RowOf(field).member.value;
+  if (member.text != nullptr) to.*member.text = from.*member.text;
+  if (member.number != nullptr) to.*member.number = from.*member.number;
+}
+
+void TakeKeptValues(const SongValues& from, SongSettings& to) {
+  for (const SongFieldRow& row : kRows) {
+    const FieldMember& member = row.member.value;
+    if (member.kept_text != nullptr) to.*member.text = from.*member.kept_text;
+    if (member.kept_number != nullptr) to.*member.number = from.*member.kept_number;
+  }
 }
 
 double RoundedAsWritten(SimfileFormat format, SongField field, double value) {

@@ -28,6 +28,17 @@ struct SongSettings {
   int meter = 1;  // the difficulty's number
 };
 
+// What the editor keeps of a chart's song, per chart: the song form's values.
+struct SongValues {
+  std::string music;  // the music file's full path; empty for none
+  double bpm = 120;
+  double offset = 0;  // seconds, as .sm's #OFFSET
+  // The part of the music a game's song list plays, in seconds.
+  double sample_start = kDefaultSampleStart;
+  double sample_length = kDefaultSampleLength;
+  bool operator==(const SongValues&) const = default;
+};
+
 // The song tags an export may change.
 enum class SongField { kTitle, kArtist, kMusic, kOffset, kBpm, kSampleStart, kSampleLength };
 inline constexpr std::size_t kSongFieldCount = 7;

@@ -28,13 +28,13 @@ TEST(ExportArguments, TakesTheChartTheTargetAndEveryOption) {
   EXPECT_EQ(a.chart, "song.vlk");
   EXPECT_EQ(a.out, "out/Song.SSC");
   EXPECT_EQ(a.format, SimfileFormat::kSsc);
-  EXPECT_EQ(a.title, "桜");
-  EXPECT_EQ(a.artist, "Me");
-  EXPECT_EQ(a.music, "s.ogg");
-  EXPECT_EQ(a.bpm, 128.5);
-  EXPECT_EQ(a.offset, -0.25);
-  EXPECT_EQ(a.sample_start, 30.5);
-  EXPECT_EQ(a.sample_length, 15);
+  EXPECT_EQ(a.GivenText(SongField::kTitle), "桜");
+  EXPECT_EQ(a.GivenText(SongField::kArtist), "Me");
+  EXPECT_EQ(a.GivenText(SongField::kMusic), "s.ogg");
+  EXPECT_EQ(a.GivenNumber(SongField::kBpm), 128.5);
+  EXPECT_EQ(a.GivenNumber(SongField::kOffset), -0.25);
+  EXPECT_EQ(a.GivenNumber(SongField::kSampleStart), 30.5);
+  EXPECT_EQ(a.GivenNumber(SongField::kSampleLength), 15);
   EXPECT_EQ(a.difficulty, Difficulty::kHard);
   EXPECT_EQ(a.meter, 12);
 }
@@ -44,10 +44,13 @@ TEST(ExportArguments, LeavesWhatIsNotGivenOpenAndTakesOptionsAnywhere) {
   ASSERT_EQ(command.action, Action::kExport) << command.error.toStdString();
   const ExportArguments& a = command.export_arguments;
   EXPECT_EQ(a.format, SimfileFormat::kDwi);
-  EXPECT_EQ(a.title, "");
-  EXPECT_EQ(a.bpm, 90);
-  EXPECT_FALSE(a.artist || a.music || a.offset || a.sample_start || a.sample_length ||
-               a.difficulty || a.meter);
+  EXPECT_EQ(a.GivenText(SongField::kTitle), "");
+  EXPECT_EQ(a.GivenNumber(SongField::kBpm), 90);
+  for (const SongField field : {SongField::kArtist, SongField::kMusic, SongField::kOffset,
+                                SongField::kSampleStart, SongField::kSampleLength}) {
+    EXPECT_FALSE(a.Given(field));
+  }
+  EXPECT_FALSE(a.difficulty || a.meter);
   // A file whose name begins with "-" comes after "--".
   EXPECT_EQ(Parse({"export", "--", "-a.vlk", "-b.sm"}).export_arguments.chart, "-a.vlk");
 }
@@ -56,11 +59,11 @@ TEST(ExportArguments, RoundNumbersAsTheTargetsFormatWritesThem) {
   const ExportArguments sm =
       Parse({"export", "a.vlk", "b.sm", "--bpm", "0.0000006", "--offset", "0.00012345678"})
           .export_arguments;
-  EXPECT_EQ(sm.bpm, 0.000001);
-  EXPECT_EQ(sm.offset, 0.000123);
+  EXPECT_EQ(sm.GivenNumber(SongField::kBpm), 0.000001);
+  EXPECT_EQ(sm.GivenNumber(SongField::kOffset), 0.000123);
   const ExportArguments dwi =
       Parse({"export", "a.vlk", "b.dwi", "--offset", "-0.0125004"}).export_arguments;
-  EXPECT_EQ(dwi.offset, -0.013);
+  EXPECT_EQ(dwi.GivenNumber(SongField::kOffset), -0.013);
 }
 
 TEST(ExportArguments, RefuseWhatCannotBeExportedWithOneLineAndTheUsage) {

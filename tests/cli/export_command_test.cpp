@@ -44,7 +44,8 @@ TEST(ExportCommand, WritesANewFileFromTheChartWithDefaultsAndGivenValues) {
   ExportArguments arguments;
   arguments.chart = folder.PathOf("My Song.vlk");
   arguments.out = folder.PathOf("out.sm");
-  arguments.bpm = 140;
+  arguments.song.bpm = 140;
+  arguments.given[static_cast<std::size_t>(SongField::kBpm)] = true;
   std::string errors;
   EXPECT_EQ(RunInProcess(arguments, errors), 0);
   EXPECT_EQ(errors, "");
