@@ -4,14 +4,10 @@
 
 #include <QSettings>
 
+#include "formats/song_field_table.h"
+
 namespace quillforge {
 namespace {
-
-const QString kMusic = QStringLiteral("music");
-const QString kBpm = QStringLiteral("bpm");
-const QString kOffset = QStringLiteral("offset");
-const QString kSampleStart = QStringLiteral("sample-start");
-const QString kSampleLength = QStringLiteral("sample-length");
 
 class SongsFile : public QSettings {
  public:
@@ -19,6 +15,10 @@ class SongsFile : public QSettings {
       : QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("quillforge"),
                   QStringLiteral("songs")) {}
 };
+
+QString Key(const SongFieldRow& row) {
+  return QString::fromUtf8(row.key.value.data(), static_cast<qsizetype>(row.key.value.size()));
+}
 
 QString Group(const std::string& chart) {
   return QStringLiteral("chart-") +
@@ -30,23 +30,29 @@ QString Group(const std::string& chart) {
 std::optional<SongValues> SettingsSongStore::Find(const std::string& chart) const {
   SongsFile settings;
   settings.beginGroup(Group(chart));
-  bool bpm_read = false;
-  bool offset_read = false;
   SongValues values;
-  values.bpm = settings.value(kBpm).toString().toDouble(&bpm_read);
-  values.offset = settings.value(kOffset).toString().toDouble(&offset_read);
-  // An entry edited by hand into something the form would refuse counts as none.
-  if (!bpm_read || !offset_read || !(values.bpm > 0)) return std::nullopt;
-  values.music = settings.value(kMusic).toByteArray().toStdString();
-  // Entries kept before the song list's part was give the defaults, as does one edited by hand
-  // into something the form would refuse.
-  bool start_read = false;
-  bool length_read = false;
-  const double start = settings.value(kSampleStart).toString().toDouble(&start_read);
-  const double length = settings.value(kSampleLength).toString().toDouble(&length_read);
-  if (start_read && length_read && !SampleStartFault(start) && !SampleLengthFault(length)) {
-    values.sample_start = start;
-    values.sample_length = length;
+  SongSettings checked;
+  for (const SongFieldRow& row : SongFieldRows()) {
+    const FieldMember& member = row.member.value;
+    const QString key = Key(row);
+    if (member.kept_text != nullptr) {
+      values.*member.kept_text = settings.value(key).toByteArray().toStdString();
+      continue;
+    }
+    if (member.kept_number == nullptr) continue;
+    bool read = false;
+    const double number = settings.value(key).toString().toDouble(&read);
+    checked.*member.number = number;
+    // An entry kept before the field was, or edited by hand into what the form would refuse,
+    // gives the field's default where it has one (the offset 0, the song list's part from 0
+    // for 12 s), and counts as none where it has not (the BPM).
+    if (read && !row.check.value(checked)) {
+      values.*member.kept_number = number;
+    } else if (row.when_missing.value) {
+      values.*member.kept_number = *row.when_missing.value;
+    } else {
+      return std::nullopt;
+    }
   }
   return values;
 }
@@ -54,11 +60,14 @@ std::optional<SongValues> SettingsSongStore::Find(const std::string& chart) cons
 void SettingsSongStore::Keep(const std::string& chart, const SongValues& values) {
   SongsFile settings;
   settings.beginGroup(Group(chart));
-  settings.setValue(kMusic, QByteArray::fromStdString(values.music));
-  settings.setValue(kBpm, QString::number(values.bpm, 'g', 17));
-  settings.setValue(kOffset, QString::number(values.offset, 'g', 17));
-  settings.setValue(kSampleStart, QString::number(values.sample_start, 'g', 17));
-  settings.setValue(kSampleLength, QString::number(values.sample_length, 'g', 17));
+  for (const SongFieldRow& row : SongFieldRows()) {
+    const FieldMember& member = row.member.value;
+    if (member.kept_text != nullptr) {
+      settings.setValue(Key(row), QByteArray::fromStdString(values.*member.kept_text));
+    } else if (member.kept_number != nullptr) {
+      settings.setValue(Key(row), QString::number(values.*member.kept_number, 'g', 17));
+    }
+  }
 }
 
 void SettingsSongStore::Forget(const std::string& chart) {

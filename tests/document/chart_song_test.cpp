@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QSettings>
+
 #include <cmath>
 #include <filesystem>
 #include <iomanip>
@@ -265,6 +267,44 @@ std::string AllDigits(double value) {
   std::ostringstream text;
   text << std::setprecision(std::numeric_limits<double>::max_digits10) << value;
   return text.str();
+}
+
+// An entry edited by hand, or kept before a field was: a field the form would refuse, or one
+// missing, gives the field's default where it has one, and the entry counts as none where not.
+TEST(SettingsSongStore, TakesAFieldThatIsMissingOrRefusedAsItsDefaultOrNotAtAll) {
+  const std::string chart = "/songs/by hand.vlk";
+  const SongValues kept{"/songs/m.ogg", 140, -0.5, 30, 15};
+  const struct {
+    const char* name;
+    const char* key;
+    const char* value;  // nullptr: the key is removed
+    std::optional<SongValues> found;
+  } cases[] = {
+      {"as kept", "bpm", "140", kept},
+      {"a BPM that is no number", "bpm", "fast", std::nullopt},
+      {"a BPM of 0", "bpm", "0", std::nullopt},
+      {"no BPM", "bpm", nullptr, std::nullopt},
+      {"an offset beyond an hour", "offset", "4000", SongValues{"/songs/m.ogg", 140, 0, 30, 15}},
+      {"no song list's part", "sample-start", nullptr,
+       SongValues{"/songs/m.ogg", 140, -0.5, kDefaultSampleStart, 15}},
+      {"a part of no length", "sample-length", "0",
+       SongValues{"/songs/m.ogg", 140, -0.5, 30, kDefaultSampleLength}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SettingsSongStore().Keep(chart, kept);
+    {
+      QSettings file(QSettings::IniFormat, QSettings::UserScope, "quillforge", "songs");
+      file.beginGroup("chart-" + QByteArray::fromStdString(chart).toHex());
+      if (c.value == nullptr) {
+        file.remove(c.key);
+      } else {
+        file.setValue(c.key, c.value);
+      }
+    }
+    EXPECT_EQ(SettingsSongStore().Find(chart), c.found);
+    SettingsSongStore().Forget(chart);
+  }
 }
 
 // A digit lost here shifts every beat of the playing after a restart.
