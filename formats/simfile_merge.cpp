@@ -78,6 +78,21 @@ std::string NewBpms(const Tag& existing, SimfileFormat format, const SongSetting
   return value;
 }
 
+// The fields in the order a new file of the format has their tags, so that tags added to a file
+// stand as they would in a new one.
+std::vector<SongField> InNewFileOrder(SimfileFormat format, std::vector<SongField> fields) {
+  SongSettings every_tag;  // the song list's part away from its defaults, which .dwi leaves out
+  every_tag.sample_start = kDefaultSampleStart + 1;
+  every_tag.sample_length = kDefaultSampleLength + 1;
+  const std::string fresh = SimfileText(format, every_tag, {});
+  const auto place = [&](SongField field) {
+    return fresh.find("#" + std::string(SongTagName(format, field)) + ":");
+  };
+  std::stable_sort(fields.begin(), fields.end(),
+                   [&](SongField a, SongField b) { return place(a) < place(b); });
+  return fields;
+}
+
 bool NameIs(const Tag& tag, std::string_view name) {
   return EqualsIgnoringAsciiCase(tag.name, name);
 }
@@ -253,7 +268,8 @@ std::string MergedSimfileText(std::string_view text, const SimfileContents& cont
   std::vector<Edit> additions;  // after every byte of the file they follow
 
   std::string added_tags;
-  for (const SongField field : ChangedSongFields(&plan.played, format, song)) {
+  for (const SongField field :
+       InNewFileOrder(format, ChangedSongFields(&plan.played, format, song))) {
     const std::string_view name = SongTagName(format, field);
     const Tag* tag = contents.SongTag(name);
     const bool own = (field == SongField::kBpm && plan.own_timing.has_bpm) ||

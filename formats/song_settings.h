@@ -40,7 +40,8 @@ struct SongValues {
 };
 
 // The song tags an export may change.
-enum class SongField { kTitle, kArtist, kMusic, kOffset, kBpm, kSampleStart, kSampleLength };
+// In the order the forms show them.
+enum class SongField { kTitle, kArtist, kMusic, kBpm, kOffset, kSampleStart, kSampleLength };
 inline constexpr std::size_t kSongFieldCount = 7;
 
 // The BPM is above 0 and below this; the offset within this many seconds either way.

@@ -13,9 +13,6 @@ namespace quillforge {
 namespace {
 
 inline const QString kFormTitle = QStringLiteral("書き出しの設定");
-inline const QString kSecondsUnit = QStringLiteral(" (秒)");
-constexpr double kSmallestBpm = 0.000001;
-constexpr double kLargestBpm = kBpmLimit - kSmallestBpm;
 // Wide enough for a title in Japanese.
 constexpr int kTextFieldWidth = 280;
 
@@ -37,9 +34,8 @@ QString DifficultyItem(SimfileFormat format, Difficulty difficulty) {
   return item;
 }
 
-// The field shows what the format keeps of the number, so what it shows is what is written.
-int DecimalsOf(SimfileFormat format, SongField field) {
-  return FormOf(format, field).decimals;
+bool EveryField(const SongFieldRow&) {
+  return true;
 }
 
 }  // namespace
@@ -47,33 +43,23 @@ int DecimalsOf(SimfileFormat format, SongField field) {
 ExportForm::ExportForm(QWidget* parent, SimfileFormat format, const SongSettings& proposed,
                        std::optional<FileSongValues> file)
     : QDialog(parent),
-      bpm(kSmallestBpm, kLargestBpm, DecimalsOf(format, SongField::kBpm), this),
-      offset(-kOffsetLimit, kOffsetLimit, DecimalsOf(format, SongField::kOffset), this),
-      sample_start(0, kOffsetLimit, DecimalsOf(format, SongField::kSampleStart), this),
-      sample_length(0, kOffsetLimit, DecimalsOf(format, SongField::kSampleLength), this),
+      // A field shows what the format keeps of the number, so what it shows is what is written.
+      fields(this, EveryField, [format](SongField field) { return FormOf(format, field).decimals; }),
       format_(format),
       file_(std::move(file)),
       proposed_(proposed),
       shown_timing_of_(proposed.difficulty) {
   setWindowTitle(kFormTitle);
-  title.setObjectName("title");
-  artist.setObjectName("artist");
-  music.setObjectName("music");
-  bpm.setObjectName("bpm");
-  offset.setObjectName("offset");
-  sample_start.setObjectName("sample_start");
-  sample_length.setObjectName("sample_length");
   difficulty.setObjectName("difficulty");
   meter.setObjectName("meter");
 
-  title.setText(Text(proposed.title));
-  title.setMinimumWidth(kTextFieldWidth);
-  artist.setText(Text(proposed.artist));
-  music.setText(Text(proposed.music));
-  bpm.setValue(proposed.bpm);
-  offset.setValue(proposed.offset);
-  sample_start.setValue(proposed.sample_start);
-  sample_length.setValue(proposed.sample_length);
+  for (const SongFieldRow& row : SongFieldRows()) {
+    if (std::string SongSettings::*text = row.member.value.text) {
+      fields.text(row.field.value).setText(Text(proposed.*text));
+    }
+  }
+  fields.text(SongField::kTitle).setMinimumWidth(kTextFieldWidth);
+  fields.ShowNumbers(proposed);
   for (const Difficulty each : kDifficulties) difficulty.addItem(DifficultyItem(format, each));
   difficulty.setCurrentIndex(static_cast<int>(proposed.difficulty));
   meter.setRange(kLowestMeter, kHighestMeter);
@@ -84,13 +70,7 @@ ExportForm::ExportForm(QWidget* parent, SimfileFormat format, const SongSettings
   QDialogButtonBox* buttons = platform::OkCancelButtons(this);
 
   auto* layout = new QFormLayout(this);
-  layout->addRow(Label(kTitleLabel), &title);
-  layout->addRow(Label(kArtistLabel), &artist);
-  layout->addRow(Label(kMusicLabel), &music);
-  layout->addRow(Label(kBpmLabel), &bpm);
-  layout->addRow(Label(kOffsetLabel) + kSecondsUnit, &offset);
-  layout->addRow(Label(kSampleStartLabel) + kSecondsUnit, &sample_start);
-  layout->addRow(Label(kSampleLengthLabel) + kSecondsUnit, &sample_length);
+  fields.AddTo(*layout);
   layout->addRow(Label(kDifficultyLabel), &difficulty);
   layout->addRow(Label(kMeterLabel), &meter);
   layout->addRow(buttons);
@@ -103,13 +83,12 @@ SongSettings ExportForm::settings() const {
   const auto bytes = [](const QLineEdit& field, const std::string& proposed) {
     return field.text() == Text(proposed) ? proposed : field.text().toStdString();
   };
-  song.title = bytes(title, proposed_.title);
-  song.artist = bytes(artist, proposed_.artist);
-  song.music = bytes(music, proposed_.music);
-  song.bpm = bpm.value();
-  song.offset = offset.value();
-  song.sample_start = sample_start.value();
-  song.sample_length = sample_length.value();
+  for (const SongFieldRow& row : SongFieldRows()) {
+    if (std::string SongSettings::*text = row.member.value.text) {
+      song.*text = bytes(fields.text(row.field.value), proposed_.*text);
+    }
+  }
+  fields.TakeNumbers(song);
   song.difficulty = kDifficulties[static_cast<std::size_t>(difficulty.currentIndex())];
   song.meter = meter.value();
   return song;
@@ -137,12 +116,11 @@ void ExportForm::ShowMeterOfFile() {
   // the song's again for a chart without.
   const FileSongValues before = file_->PlayedBy(shown_timing_of_);
   const FileSongValues after = file_->PlayedBy(chosen);
-  const auto show = [&](SongField field, platform::DecimalSpinBox& box) {
-    const std::optional<double> now = after.Number(field);
-    if (now && now != before.Number(field)) box.setValue(*now);
-  };
-  show(SongField::kBpm, bpm);
-  show(SongField::kOffset, offset);
+  for (const SongFieldRow& row : SongFieldRows()) {
+    if (row.member.value.number == nullptr) continue;
+    const std::optional<double> now = after.Number(row.field.value);
+    if (now && now != before.Number(row.field.value)) fields.number(row.field.value).setValue(*now);
+  }
   shown_timing_of_ = chosen;
 }
 

@@ -11,7 +11,7 @@
 #include "formats/simfile_contents.h"
 #include "formats/simfile_format.h"
 #include "formats/song_settings.h"
-#include "platform/decimal_spin_box.h"
+#include "ui/song_field_lines.h"
 
 namespace quillforge {
 
@@ -28,15 +28,9 @@ class ExportForm : public QDialog {
   // what is wrong and the form stays as it is.
   void done(int result) override;
 
-  // The fields, by their object names for tests: "title", "artist", "music", "bpm", "offset",
-  // "sample_start", "sample_length", "difficulty", "meter".
-  QLineEdit title{this};
-  QLineEdit artist{this};
-  QLineEdit music{this};
-  platform::DecimalSpinBox bpm;
-  platform::DecimalSpinBox offset;
-  platform::DecimalSpinBox sample_start;
-  platform::DecimalSpinBox sample_length;
+  // The song's fields from the song field rows, by their keys as object names for tests
+  // ("title", "bpm", "sample-start", ...); then "difficulty" and "meter".
+  SongFieldLines fields;
   QComboBox difficulty{this};
   QSpinBox meter{this};
 

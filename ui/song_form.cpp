@@ -6,11 +6,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <filesystem>
 
 #include "formats/decimal_text.h"
-#include "formats/song_settings.h"
+#include "formats/song_field_table.h"
 #include "platform/error_box.h"
 #include "platform/ok_cancel_buttons.h"
 
@@ -19,7 +18,6 @@ namespace {
 
 inline const QString kFormTitle = QStringLiteral("曲の設定");
 inline const QString kChooseMusic = QStringLiteral("参照...");
-inline const QString kSecondsUnit = QStringLiteral(" (秒)");
 // Plays the song list's part of the music.
 inline const QString kPlaySample = QStringLiteral("試聴");
 inline const QString kTimingLabel = QStringLiteral("BPM の変化と停止");
@@ -30,15 +28,9 @@ inline const QStringList kMusicFilters{
     QStringLiteral("音声ﾌｧｲﾙ (*.ogg *.mp3 *.wav *.flac *.opus) "
                    "(*.ogg *.oga *.mp3 *.wav *.flac *.opus)"),
     QStringLiteral("すべてのﾌｧｲﾙ (*.*) (*)")};
-// As the export form: six decimals, the same ranges.
+// Six decimals, as .sm and .ssc keep them.
 constexpr int kDecimals = 6;
-constexpr double kSmallestBpm = 0.000001;
-constexpr double kLargestBpm = kBpmLimit - kSmallestBpm;
 constexpr int kTextFieldWidth = 280;
-
-QString Label(std::string_view label) {
-  return QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size()));
-}
 
 QString Number(double value) {
   return QString::fromStdString(FormatShortDecimal(value));
@@ -65,18 +57,11 @@ std::string LocalPath(const QString& text) {
 SongForm::SongForm(QWidget* parent, const ChartSong& song, std::string chart_folder,
                    std::function<void(double start, double length)> play_part)
     : QDialog(parent),
-      bpm(kSmallestBpm, kLargestBpm, kDecimals, this),
-      offset(-kOffsetLimit, kOffsetLimit, kDecimals, this),
-      sample_start(0, kOffsetLimit, kDecimals, this),
-      sample_length(0, kOffsetLimit, kDecimals, this),
+      fields(this, KeptByTheEditor, [](SongField) { return kDecimals; }),
+      music(fields.text(SongField::kMusic)),
       chart_folder_(std::move(chart_folder)) {
   setWindowTitle(kFormTitle);
-  music.setObjectName("music");
   choose_music.setObjectName("chooseMusic");
-  bpm.setObjectName("bpm");
-  offset.setObjectName("offset");
-  sample_start.setObjectName("sample_start");
-  sample_length.setObjectName("sample_length");
   play_sample.setObjectName("playSample");
   timing.setObjectName("timing");
 
@@ -86,10 +71,7 @@ SongForm::SongForm(QWidget* parent, const ChartSong& song, std::string chart_fol
           .c_str()));
   music.setMinimumWidth(kTextFieldWidth);
   choose_music.setText(kChooseMusic);
-  bpm.setValue(song.values.bpm);
-  offset.setValue(song.values.offset);
-  sample_start.setValue(song.values.sample_start);
-  sample_length.setValue(song.values.sample_length);
+  fields.ShowNumbers(song.values);
   timing.setText(TimingText(song));
   timing.setTextInteractionFlags(Qt::TextSelectableByMouse);
   music_dialog.title = kMusicDialogTitle;
@@ -100,23 +82,20 @@ SongForm::SongForm(QWidget* parent, const ChartSong& song, std::string chart_fol
   play_sample.setVisible(static_cast<bool>(play_part));
   QObject::connect(&play_sample, &QPushButton::clicked, this,
                    [this, play = std::move(play_part)] {
-                     if (play) play(sample_start.value(), sample_length.value());
+                     if (play) {
+                       play(fields.number(SongField::kSampleStart).value(),
+                            fields.number(SongField::kSampleLength).value());
+                     }
                    });
 
   QDialogButtonBox* buttons = platform::OkCancelButtons(this);
 
-  auto* music_row = new QHBoxLayout;
-  music_row->addWidget(&music);
-  music_row->addWidget(&choose_music);
   auto* layout = new QFormLayout(this);
-  layout->addRow(Label(kMusicLabel), music_row);
-  layout->addRow(Label(kBpmLabel), &bpm);
-  layout->addRow(Label(kOffsetLabel) + kSecondsUnit, &offset);
-  layout->addRow(Label(kSampleStartLabel) + kSecondsUnit, &sample_start);
-  auto* sample_row = new QHBoxLayout;
-  sample_row->addWidget(&sample_length);
-  sample_row->addWidget(&play_sample);
-  layout->addRow(Label(kSampleLengthLabel) + kSecondsUnit, sample_row);
+  fields.AddTo(*layout, [this](SongField field) -> QWidget* {
+    if (field == SongField::kMusic) return &choose_music;
+    if (field == SongField::kSampleLength) return &play_sample;
+    return nullptr;
+  });
   layout->addRow(kTimingLabel, &timing);
   layout->addRow(buttons);
 }
@@ -132,26 +111,23 @@ SongValues SongForm::values() const {
                        .lexically_normal()
                        .string();
   }
-  values.bpm = bpm.value();
-  values.offset = offset.value();
-  values.sample_start = sample_start.value();
-  values.sample_length = sample_length.value();
+  fields.TakeNumbers(values);
   return values;
 }
 
 void SongForm::done(int result) {
   if (result == QDialog::Accepted) {
+    // Checked as the chart's simfile would take them: the music named as it names it.
     const SongValues song = values();
-    std::optional<std::string> fault =
-        TextFault(kMusicLabel, chart_folder_.empty() ? song.music
-                                                     : MusicText(song.music, chart_folder_));
-    if (!fault) fault = BpmFault(song.bpm);
-    if (!fault) fault = OffsetFault(song.offset);
-    if (!fault) fault = SampleStartFault(song.sample_start);
-    if (!fault) fault = SampleLengthFault(song.sample_length);
-    if (fault) {
-      platform::ShowErrorBox(this, *fault);
-      return;
+    SongSettings written;
+    TakeKeptValues(song, written);
+    if (!chart_folder_.empty()) written.music = MusicText(song.music, chart_folder_);
+    for (const SongFieldRow& row : SongFieldRows()) {
+      if (!KeptByTheEditor(row)) continue;
+      if (const std::optional<std::string> fault = row.check.value(written)) {
+        platform::ShowErrorBox(this, *fault);
+        return;
+      }
     }
   }
   QDialog::done(result);

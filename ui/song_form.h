@@ -11,8 +11,8 @@
 #include <string>
 
 #include "document/chart_song.h"
-#include "platform/decimal_spin_box.h"
 #include "platform/open_dialog.h"
+#include "ui/song_field_lines.h"
 
 namespace quillforge {
 
@@ -31,14 +31,12 @@ class SongForm : public QDialog {
   // otherwise the error box names what is wrong and the form stays as it is.
   void done(int result) override;
 
-  // By their object names for tests: "music", "chooseMusic", "bpm", "offset", "sample_start",
-  // "sample_length", "playSample", "timing".
-  QLineEdit music{this};
+  // The fields the editor keeps of the song, from the song field rows, by their keys as object
+  // names for tests ("music", "bpm", "offset", "sample-start", ...); then "chooseMusic",
+  // "playSample" and "timing".
+  SongFieldLines fields;
+  QLineEdit& music;
   QPushButton choose_music{this};
-  platform::DecimalSpinBox bpm;
-  platform::DecimalSpinBox offset;
-  platform::DecimalSpinBox sample_start;
-  platform::DecimalSpinBox sample_length;
   QPushButton play_sample{this};
   QLabel timing{this};
   platform::OpenDialog music_dialog;

@@ -87,20 +87,20 @@ TEST_F(ExportTest, WritesTheTypedNameWithTheFiltersExtensionAfterTheFormChecksTh
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->windowTitle(), "書き出しの設定");
     // No file there yet: the chart file's name and the first values of this run.
-    EXPECT_EQ(form->title.text(), "My Song");
-    EXPECT_EQ(form->artist.text(), "");
-    EXPECT_EQ(form->bpm.text(), "120");
-    EXPECT_EQ(form->offset.text(), "0");
+    EXPECT_EQ(form->fields.text(SongField::kTitle).text(), "My Song");
+    EXPECT_EQ(form->fields.text(SongField::kArtist).text(), "");
+    EXPECT_EQ(form->fields.number(SongField::kBpm).text(), "120");
+    EXPECT_EQ(form->fields.number(SongField::kOffset).text(), "0");
     EXPECT_EQ(form->difficulty.currentText(), "Medium");
     EXPECT_EQ(form->difficulty.count(), 6);
     EXPECT_EQ(form->meter.value(), 1);
-    form->title.setText("Song: Remix");
-    form->artist.setText("Me");
-    form->bpm.setValue(150.5);
-    form->offset.setValue(-0.25);
-    EXPECT_EQ(form->sample_start.text(), "0");
-    EXPECT_EQ(form->sample_length.text(), "12");
-    form->sample_start.setValue(30.5);
+    form->fields.text(SongField::kTitle).setText("Song: Remix");
+    form->fields.text(SongField::kArtist).setText("Me");
+    form->fields.number(SongField::kBpm).setValue(150.5);
+    form->fields.number(SongField::kOffset).setValue(-0.25);
+    EXPECT_EQ(form->fields.number(SongField::kSampleStart).text(), "0");
+    EXPECT_EQ(form->fields.number(SongField::kSampleLength).text(), "12");
+    form->fields.number(SongField::kSampleStart).setValue(30.5);
     form->difficulty.setCurrentIndex(3);
     form->meter.setValue(9);
     // Clicked once the answer has returned, so that the error box is the next modal window.
@@ -116,8 +116,8 @@ TEST_F(ExportTest, WritesTheTypedNameWithTheFiltersExtensionAfterTheFormChecksTh
   modals.Then([](QWidget* modal) {
     ExportForm* form = Form(modal);
     ASSERT_NE(form, nullptr);
-    EXPECT_EQ(form->artist.text(), "Me");  // still as typed
-    form->title.setText("Song (Remix)");
+    EXPECT_EQ(form->fields.text(SongField::kArtist).text(), "Me");  // still as typed
+    form->fields.text(SongField::kTitle).setText("Song (Remix)");
     ClickButton(form, "OK");
   });
   CtrlE();
@@ -152,10 +152,10 @@ TEST_F(ExportTest, WritesTheTypedNameWithTheFiltersExtensionAfterTheFormChecksTh
   modals.Then([](QWidget* modal) {
     ExportForm* form = Form(modal);
     ASSERT_NE(form, nullptr);
-    EXPECT_EQ(form->title.text(), "Song (Remix)");
-    EXPECT_EQ(form->bpm.text(), "150.5");
-    EXPECT_EQ(form->offset.text(), "-0.25");
-    EXPECT_EQ(form->sample_start.text(), "30.5");
+    EXPECT_EQ(form->fields.text(SongField::kTitle).text(), "Song (Remix)");
+    EXPECT_EQ(form->fields.number(SongField::kBpm).text(), "150.5");
+    EXPECT_EQ(form->fields.number(SongField::kOffset).text(), "-0.25");
+    EXPECT_EQ(form->fields.number(SongField::kSampleStart).text(), "30.5");
     EXPECT_EQ(form->difficulty.currentText(), "Hard");
     form->difficulty.setCurrentIndex(0);
     form->meter.setValue(2);
@@ -174,7 +174,7 @@ TEST_F(ExportTest, ATypedExtensionDecidesTheFormatAndDwiShowsItsDifficultyNames)
   modals.Then([](QWidget* modal) {
     ExportForm* form = Form(modal);
     ASSERT_NE(form, nullptr);
-    EXPECT_EQ(form->title.text(), "");  // a chart without a file
+    EXPECT_EQ(form->fields.text(SongField::kTitle).text(), "");  // a chart without a file
     EXPECT_EQ(form->difficulty.itemText(0), "Beginner (BEGINNER)");
     EXPECT_EQ(form->difficulty.itemText(1), "Easy (BASIC)");
     EXPECT_EQ(form->difficulty.itemText(4), "Challenge (SMANIAC)");
@@ -244,8 +244,8 @@ TEST_F(ExportTest, AskedWhatReplacingWouldLoseCancelWritesNothingAndOkReplaces) 
       ASSERT_NE(form, nullptr);
       form->difficulty.setCurrentIndex(static_cast<int>(Difficulty::kHard));
       // The Hard chart's own timing, not the song's.
-      EXPECT_EQ(form->bpm.text(), "120");
-      EXPECT_EQ(form->offset.text(), "-0.5");
+      EXPECT_EQ(form->fields.number(SongField::kBpm).text(), "120");
+      EXPECT_EQ(form->fields.number(SongField::kOffset).text(), "-0.5");
       QMetaObject::invokeMethod(form, "accept");
     });
     modals.Then([&](QWidget* modal) {

@@ -70,8 +70,8 @@ TEST_F(SongTest, CtrlMEditsTheSongWhichTheSettingsKeepUntilTheExportWritesIt) {
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->windowTitle(), "曲の設定");
     EXPECT_EQ(form->music.text(), "m.ogg");
-    EXPECT_EQ(form->bpm.text(), "150");
-    EXPECT_EQ(form->offset.text(), "-0.1");
+    EXPECT_EQ(form->fields.number(SongField::kBpm).text(), "150");
+    EXPECT_EQ(form->fields.number(SongField::kOffset).text(), "-0.1");
     EXPECT_EQ(form->timing.text(), "拍 16: BPM 75\n拍 8: 停止 0.5 秒");
     form->music.setText("a:b.ogg");
     QMetaObject::invokeMethod(form, [form] { ClickButton(form, "OK"); }, Qt::QueuedConnection);
@@ -82,18 +82,18 @@ TEST_F(SongTest, CtrlMEditsTheSongWhichTheSettingsKeepUntilTheExportWritesIt) {
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->music.text(), "a:b.ogg");  // still as typed
     form->music.setText("audio/other.ogg");
-    form->bpm.setValue(128);
-    EXPECT_EQ(form->sample_start.text(), "0");
-    EXPECT_EQ(form->sample_length.text(), "12");
-    form->sample_length.setValue(0);
+    form->fields.number(SongField::kBpm).setValue(128);
+    EXPECT_EQ(form->fields.number(SongField::kSampleStart).text(), "0");
+    EXPECT_EQ(form->fields.number(SongField::kSampleLength).text(), "12");
+    form->fields.number(SongField::kSampleLength).setValue(0);
     QMetaObject::invokeMethod(form, [form] { ClickButton(form, "OK"); }, Qt::QueuedConnection);
   });
   modals.Then(testing::AnswerError("試聴の長さは 0 秒より長く 3600 秒まででなければなりません."));
   modals.Then([&](QWidget* modal) {
     auto* form = dynamic_cast<SongForm*>(modal);
     ASSERT_NE(form, nullptr);
-    form->sample_start.setValue(45.5);
-    form->sample_length.setValue(15);
+    form->fields.number(SongField::kSampleStart).setValue(45.5);
+    form->fields.number(SongField::kSampleLength).setValue(15);
     // The song list's part, as the form holds it, plays while the form is open.
     EXPECT_EQ(form->play_sample.text(), "試聴");
     form->play_sample.click();
@@ -119,11 +119,11 @@ TEST_F(SongTest, CtrlMEditsTheSongWhichTheSettingsKeepUntilTheExportWritesIt) {
   modals.Then([](QWidget* modal) {
     auto* form = dynamic_cast<ExportForm*>(modal);
     ASSERT_NE(form, nullptr);
-    EXPECT_EQ(form->music.text(), "audio/other.ogg");
-    EXPECT_EQ(form->bpm.text(), "128");
-    EXPECT_EQ(form->offset.text(), "-0.1");
-    EXPECT_EQ(form->sample_start.text(), "45.5");
-    EXPECT_EQ(form->sample_length.text(), "15");
+    EXPECT_EQ(form->fields.text(SongField::kMusic).text(), "audio/other.ogg");
+    EXPECT_EQ(form->fields.number(SongField::kBpm).text(), "128");
+    EXPECT_EQ(form->fields.number(SongField::kOffset).text(), "-0.1");
+    EXPECT_EQ(form->fields.number(SongField::kSampleStart).text(), "45.5");
+    EXPECT_EQ(form->fields.number(SongField::kSampleLength).text(), "15");
     ClickButton(form, "OK");
   });
   Tap(Qt::Key_E, Qt::ControlModifier);
