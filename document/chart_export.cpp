@@ -75,12 +75,9 @@ std::optional<FileSongValues> ReadExportTarget(const std::string& path, SimfileF
   if (plan.source_gone || plan.replaced == nullptr) return values;
   // Not the first chart of its difficulty, maybe: its own meter and timing, not the first's.
   values.meters.erase(*difficulty);
-  values.own_timing.erase(*difficulty);
   const std::optional<int> meter = ParseWholeNumber(plan.replaced->meter);
   if (meter && !MeterFault(*meter)) values.meters[*difficulty] = *meter;
-  if (plan.own_timing.has_bpm || plan.own_timing.has_offset) {
-    values.own_timing[*difficulty] = plan.own_timing;
-  }
+  values.played_by[*difficulty] = plan.played;
   return values;
 }
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "formats/chart_steps_match.h"
+#include "formats/song_field_table.h"
 #include "formats/song_measures.h"
 #include "formats/tag_reader.h"
 #include "model/measure_line.h"
@@ -51,17 +52,21 @@ ChartSong SongOfSimfile(const std::string& simfile, const ChartInSimfile& which)
       ReadUserFileIfThere<SimfileError>(simfile, kLargestChartFile);
   if (!text) return song;
   const SimfileContents contents = ReadSimfileContents(*text, *format, simfile);
-  const SimfileSong file = ReadSimfileSong(contents, *format, simfile,
-                                           ChartInFile(*text, contents, *format, which));
+  const SimfileChart* chart = ChartInFile(*text, contents, *format, which);
+  const SimfileSong file = ReadSimfileSong(contents, *format, simfile, chart);
   if (!file.music.empty()) {
     song.values.music = (fs::path(simfile).parent_path() / file.music).lexically_normal().string();
   }
+  // The numbers as the export reads them; a value no game could use gives the default. The
+  // play's timing, read strictly, has the last word on the BPM and the offset.
+  const FileSongValues fields = SongValuesOf(contents, *format, chart);
+  for (const SongFieldRow& row : SongFieldRows()) {
+    double SongValues::*kept = row.member.value.kept_number;
+    if (kept == nullptr || !fields.Number(row.field.value) || row.check.value(fields.song)) continue;
+    song.values.*kept = *fields.Number(row.field.value);
+  }
   song.values.bpm = file.timing.bpms.front().value;
   song.values.offset = file.timing.offset;
-  // The song list's part as the export reads it; a value no game could use gives the default.
-  const SongSettings tags = SongValuesOf(contents, *format).song;
-  if (!SampleStartFault(tags.sample_start)) song.values.sample_start = tags.sample_start;
-  if (!SampleLengthFault(tags.sample_length)) song.values.sample_length = tags.sample_length;
   song.bpm_changes.assign(file.timing.bpms.begin() + 1, file.timing.bpms.end());
   song.stops = file.timing.stops;
   song.has_unplayed_timing = file.has_unplayed_timing;

@@ -6,6 +6,7 @@
 #include "document/chart_document.h"
 #include "document/chart_export.h"
 #include "document/chart_song.h"
+#include "formats/song_field_table.h"
 
 namespace quillforge {
 namespace {
@@ -19,16 +20,6 @@ std::string ChartNameWithExtension(const std::string& chart, SimfileFormat forma
   const std::size_t dot = chart.rfind('.');
   const std::size_t stem_end = dot != std::string::npos && dot > name_start ? dot : chart.size();
   return chart.substr(0, stem_end) + "." + std::string(FormatExtension(format));
-}
-
-// The song's values into the export's settings, the music already named as the target's folder
-// names it.
-void TakeSongValues(SongSettings& settings, const SongValues& song) {
-  settings.music = song.music;
-  settings.bpm = song.bpm;
-  settings.offset = song.offset;
-  settings.sample_start = song.sample_start;
-  settings.sample_length = song.sample_length;
 }
 
 }  // namespace
@@ -65,12 +56,12 @@ std::optional<std::string> RunExport(ChartDocument& document, ExportQuestions& q
   SongValues named = song;
   named.music = song.music.empty() ? memory.last_used.music : MusicText(song.music, folder);
   SongSettings base = memory.last_used;
-  TakeSongValues(base, named);
+  TakeKeptValues(named, base);
   SongSettings proposed = ProposedSongSettings(file, document.file_path(), base);
   if (song != chart_song.simfile_values &&
       SimfileBeside(document.file_path()) ==
           std::filesystem::absolute(path).lexically_normal().string()) {
-    TakeSongValues(proposed, named);
+    TakeKeptValues(named, proposed);
   }
   const std::optional<SongSettings> settings =
       questions.AskSettings(format, proposed, std::move(file));

@@ -182,12 +182,16 @@ SimfileContents ReadSimfileContents(std::string_view text, SimfileFormat format,
   return contents;
 }
 
-FileSongValues SongValuesOf(const SimfileContents& contents, SimfileFormat format) {
-  FileSongValues values;
+namespace {
+
+SongFieldValues FieldValuesOf(const SimfileContents& contents, SimfileFormat format,
+                              const SimfileChart* chart) {
+  SongFieldValues values;
   for (const SongFieldRow& row : SongFieldRows()) {
     const SongField field = row.field.value;
     const FieldMember& member = row.member.value;
-    const Tag* tag = contents.SongTag(SongTagName(format, field));
+    const Tag* tag =
+        contents.PlayedTag(row.own_in_chart.value ? chart : nullptr, SongTagName(format, field));
     const auto i = static_cast<std::size_t>(field);
     if (member.text != nullptr) {
       values.song.*member.text = tag == nullptr ? std::string() : Trimmed(tag->values[0]);
@@ -199,52 +203,47 @@ FileSongValues SongValuesOf(const SimfileContents& contents, SimfileFormat forma
     values.known[i] = number.has_value();
     if (number) values.song.*member.number = *number;
   }
+  return values;
+}
 
+bool HasTimingOfItsOwn(const SimfileContents& contents, SimfileFormat format,
+                       const SimfileChart& chart) {
+  for (const SongFieldRow& row : SongFieldRows()) {
+    if (row.own_in_chart.value && contents.ChartTag(chart, SongTagName(format, row.field.value))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+FileSongValues SongValuesOf(const SimfileContents& contents, SimfileFormat format,
+                            const SimfileChart* chart) {
+  FileSongValues values;
+  static_cast<SongFieldValues&>(values) = FieldValuesOf(contents, format, chart);
   for (const Difficulty difficulty : kDifficulties) {
-    if (const SimfileChart* chart = contents.ChartOf(difficulty)) {
-      const std::optional<int> meter = ParseWholeNumber(chart->meter);
+    if (const SimfileChart* first = contents.ChartOf(difficulty)) {
+      const std::optional<int> meter = ParseWholeNumber(first->meter);
       if (meter && !MeterFault(*meter)) values.meters[difficulty] = *meter;
-      const FileSongValues::OwnTiming timing = OwnTimingOf(contents, *chart, format);
-      if (timing.has_bpm || timing.has_offset) values.own_timing[difficulty] = timing;
+      if (HasTimingOfItsOwn(contents, format, *first)) {
+        values.played_by[difficulty] = FieldValuesOf(contents, format, first);
+      }
     }
   }
   return values;
 }
 
-FileSongValues::OwnTiming OwnTimingOf(const SimfileContents& contents, const SimfileChart& chart,
-                                      SimfileFormat format) {
-  FileSongValues::OwnTiming timing;
-  if (const Tag* bpm = contents.ChartTag(chart, SongTagName(format, SongField::kBpm))) {
-    timing.has_bpm = true;
-    timing.bpm = NumberOf(*bpm, format, SongField::kBpm);
-  }
-  if (const Tag* offset = contents.ChartTag(chart, SongTagName(format, SongField::kOffset))) {
-    timing.has_offset = true;
-    timing.offset = NumberOf(*offset, format, SongField::kOffset);
-  }
-  return timing;
-}
-
-FileSongValues FileSongValues::PlayedWith(const OwnTiming& timing) const {
-  FileSongValues played = *this;
-  const auto take = [&](bool has, const std::optional<double>& value, SongField field) {
-    if (!has) return;
-    played.known[static_cast<std::size_t>(field)] = value.has_value();
-    if (value) played.song.*RowOf(field).member.value.number = *value;
-  };
-  take(timing.has_bpm, timing.bpm, SongField::kBpm);
-  take(timing.has_offset, timing.offset, SongField::kOffset);
-  return played;
-}
-
-std::optional<double> FileSongValues::Number(SongField field) const {
+std::optional<double> SongFieldValues::Number(SongField field) const {
   if (!known[static_cast<std::size_t>(field)]) return std::nullopt;
   return song.*RowOf(field).member.value.number;
 }
 
 FileSongValues FileSongValues::PlayedBy(Difficulty difficulty) const {
-  const auto found = own_timing.find(difficulty);
-  return found == own_timing.end() ? *this : PlayedWith(found->second);
+  FileSongValues played = *this;
+  const auto found = played_by.find(difficulty);
+  if (found != played_by.end()) static_cast<SongFieldValues&>(played) = found->second;
+  return played;
 }
 
 }  // namespace quillforge

@@ -66,41 +66,34 @@ struct SimfileContents {
 SimfileContents ReadSimfileContents(std::string_view text, SimfileFormat format,
                                     const std::string& path);
 
-// The song as the file has it, read as the games read it, for proposing the export's settings
-// and for telling which song tags the export changes.
-struct FileSongValues {
-  // Each song field as the file has it, read by its row: an absent text tag reads as empty, an
-  // absent number as its row says (the offset 0, the song list's part from 0 for 12 s). The
-  // BPM is the first of #BPMS (.dwi #BPM).
+// Each song field as a file has it, read by its row: an absent text tag reads as empty, an
+// absent number as its row says (the offset 0, the song list's part from 0 for 12 s). The BPM is
+// the one a play starts with.
+struct SongFieldValues {
   SongSettings song;
   // Whether the file gives the field a value: not where its tag cannot be read, nor where the
   // games have nothing to go by without it (the BPM).
   std::array<bool, kSongFieldCount> known{};
-  // The meter of the first dance-single chart of each difficulty, where it is a number 1..99.
-  std::map<Difficulty, int> meters;
-
-  // Timing a chart has of its own (.ssc's #BPMS and #OFFSET inside its block), which the games
-  // play it with instead of the song's.
-  struct OwnTiming {
-    bool has_bpm = false;
-    std::optional<double> bpm;
-    bool has_offset = false;
-    std::optional<double> offset;
-  };
-  // Of the first dance-single chart of each difficulty that has any.
-  std::map<Difficulty, OwnTiming> own_timing;
-
-  // The values as the chart of this difficulty plays: its own BPM and offset where it has them.
-  FileSongValues PlayedBy(Difficulty difficulty) const;
-  FileSongValues PlayedWith(const OwnTiming& timing) const;
   // A number field's value where the file gives one.
   std::optional<double> Number(SongField field) const;
 };
 
-// The timing the chart has of its own: its tags named as the song's BPM and offset tags.
-FileSongValues::OwnTiming OwnTimingOf(const SimfileContents& contents, const SimfileChart& chart,
-                                      SimfileFormat format);
+// The song as the file has it, read as the games read it, for proposing the export's settings
+// and for telling which song tags the export changes.
+struct FileSongValues : SongFieldValues {
+  // The meter of the first dance-single chart of each difficulty, where it is a number 1..99.
+  std::map<Difficulty, int> meters;
+  // The fields as the first dance-single chart of each difficulty plays them, where it has
+  // timing of its own.
+  std::map<Difficulty, SongFieldValues> played_by;
 
-FileSongValues SongValuesOf(const SimfileContents& contents, SimfileFormat format);
+  // The values as the chart of this difficulty plays: its own timing where it has it.
+  FileSongValues PlayedBy(Difficulty difficulty) const;
+};
+
+// The song's fields as the chart plays them (none: the song's): each field of the timing from
+// the chart's own tag where it has one (PlayedTag), the others from the song's tags.
+FileSongValues SongValuesOf(const SimfileContents& contents, SimfileFormat format,
+                            const SimfileChart* chart = nullptr);
 
 }  // namespace quillforge

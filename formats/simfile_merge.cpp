@@ -11,6 +11,7 @@
 #include "formats/simfile_song.h"
 #include "formats/simfile_writer.h"
 #include "formats/song_changes.h"
+#include "formats/song_field_table.h"
 #include "model/plain_text.h"
 
 namespace quillforge {
@@ -235,7 +236,6 @@ const SimfileChart* FindSourceChart(const SimfileContents& contents, const Sourc
 MergePlan PlanMerge(const SimfileContents& contents, SimfileFormat format, Difficulty difficulty,
                     const std::optional<SourceChart>& source) {
   MergePlan plan;
-  plan.played = SongValuesOf(contents, format);
   if (source) {
     plan.replaced = FindSourceChart(contents, *source);
     plan.source_gone = plan.replaced == nullptr;
@@ -246,10 +246,7 @@ MergePlan PlanMerge(const SimfileContents& contents, SimfileFormat format, Diffi
       plan.same_difficulty.push_back(&chart);
     }
   }
-  if (plan.replaced != nullptr) {
-    plan.own_timing = OwnTimingOf(contents, *plan.replaced, format);
-    plan.played = plan.played.PlayedWith(plan.own_timing);
-  }
+  plan.played = SongValuesOf(contents, format, plan.replaced);
   return plan;
 }
 
@@ -271,10 +268,9 @@ std::string MergedSimfileText(std::string_view text, const SimfileContents& cont
   for (const SongField field :
        InNewFileOrder(format, ChangedSongFields(&plan.played, format, song))) {
     const std::string_view name = SongTagName(format, field);
-    const Tag* tag = contents.SongTag(name);
-    const bool own = (field == SongField::kBpm && plan.own_timing.has_bpm) ||
-                     (field == SongField::kOffset && plan.own_timing.has_offset);
-    if (own) tag = contents.ChartTag(*plan.replaced, name);
+    // Into the tag the chart plays with: its own where it has one.
+    const Tag* tag =
+        contents.PlayedTag(RowOf(field).own_in_chart.value ? plan.replaced : nullptr, name);
     if (tag != nullptr) {
       const bool bpms = field == SongField::kBpm && format != SimfileFormat::kDwi;
       edits.push_back(

@@ -40,7 +40,6 @@ struct MergePlan {
   // The file's song values as the replaced chart plays them: its own BPM and offset where it
   // has them.
   FileSongValues played;
-  FileSongValues::OwnTiming own_timing;
 };
 
 // The source chart when it is still there (a dance-single chart of the same difficulty name at

@@ -78,6 +78,7 @@ constexpr std::array<SongFieldRow, kSongFieldCount> kRows{{
         .forms = {kTextForm, kTextForm, kTextForm},
         .when_missing = std::nullopt,
         .entry = std::nullopt,
+        .own_in_chart = false,
     },
     {
         .field = SongField::kArtist,
@@ -89,6 +90,7 @@ constexpr std::array<SongFieldRow, kSongFieldCount> kRows{{
         .forms = {kTextForm, kTextForm, kTextForm},
         .when_missing = std::nullopt,
         .entry = std::nullopt,
+        .own_in_chart = false,
     },
     {
         .field = SongField::kMusic,
@@ -100,6 +102,7 @@ constexpr std::array<SongFieldRow, kSongFieldCount> kRows{{
         .forms = {kTextForm, kTextForm, kTextForm},
         .when_missing = std::nullopt,
         .entry = std::nullopt,
+        .own_in_chart = false,
     },
     {
         .field = SongField::kBpm,
@@ -111,6 +114,7 @@ constexpr std::array<SongFieldRow, kSongFieldCount> kRows{{
         .forms = {kBpmList, kBpmList, kBareBpm},
         .when_missing = std::nullopt,
         .entry = NumberEntry{kSmallestBpm, kBpmLimit - kSmallestBpm, false},
+        .own_in_chart = true,
     },
     {
         .field = SongField::kOffset,
@@ -122,6 +126,7 @@ constexpr std::array<SongFieldRow, kSongFieldCount> kRows{{
         .forms = {kSeconds, kSeconds, kGap},
         .when_missing = 0.0,
         .entry = NumberEntry{-kOffsetLimit, kOffsetLimit, true},
+        .own_in_chart = true,
     },
     {
         .field = SongField::kSampleStart,
@@ -134,6 +139,7 @@ constexpr std::array<SongFieldRow, kSongFieldCount> kRows{{
         .forms = {kSeconds, kSeconds, kMilliseconds},
         .when_missing = kDefaultSampleStart,
         .entry = NumberEntry{0, kOffsetLimit, true},
+        .own_in_chart = false,
     },
     {
         .field = SongField::kSampleLength,
@@ -146,6 +152,7 @@ constexpr std::array<SongFieldRow, kSongFieldCount> kRows{{
         .forms = {kSeconds, kSeconds, kMilliseconds},
         .when_missing = kDefaultSampleLength,
         .entry = NumberEntry{0, kOffsetLimit, true},
+        .own_in_chart = false,
     },
 }};
 

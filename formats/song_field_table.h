@@ -62,6 +62,9 @@ struct SongFieldRow {
   Required<std::optional<double>> when_missing;
   // For a number; a text has none.
   Required<std::optional<NumberEntry>> entry;
+  // Part of the timing, which a .ssc chart may give its own value in its block: the chart then
+  // plays and exports with that value instead of the song's.
+  Required<bool> own_in_chart;
 };
 
 const SongFieldRow& RowOf(SongField field);

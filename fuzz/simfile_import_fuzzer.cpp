@@ -31,8 +31,7 @@ void CheckExportedBackUnchanged(std::string_view text, const SimfileListing& lis
   const SimfileChart& chart = contents.charts[index];
   const std::optional<Difficulty> difficulty = DifficultyFromAnyName(chart.difficulty);
   const std::optional<int> meter = ParseWholeNumber(chart.meter);
-  const FileSongValues played = SongValuesOf(contents, listing.format)
-                                    .PlayedWith(OwnTimingOf(contents, chart, listing.format));
+  const FileSongValues played = SongValuesOf(contents, listing.format, &chart);
   // Only a chart whose song and difficulty the editor can state.
   if (!difficulty || !meter || DifficultyFault(listing.format, *difficulty)) return;
   for (const bool known : played.known) {

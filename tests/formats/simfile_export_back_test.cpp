@@ -167,7 +167,7 @@ SongSettings SongOf(const SimfileContents& contents, SimfileFormat format,
                     const SimfileChart& chart) {
   // The fixtures give every field a value.
   SongSettings song =
-      SongValuesOf(contents, format).PlayedWith(OwnTimingOf(contents, chart, format)).song;
+      SongValuesOf(contents, format, &chart).song;
   song.difficulty = *DifficultyFromAnyName(chart.difficulty);
   song.meter = ParseWholeNumber(chart.meter).value_or(1);
   return song;
