@@ -135,7 +135,7 @@ void BM_KeyToFirstSample(benchmark::State& state) {
   for (auto _ : state) {
     watch.AwaitSilence();
     const double pressed = Now();
-    player.PlayMeasure(chart, 2, SongTiming{}, false, nullptr, false);
+    player.PlayMeasure(StepsOfChart(chart), 2, SongTiming{}, false, nullptr, false);
     state.SetIterationTime(watch.SoundTime() - pressed);
     player.Stop();
   }

@@ -110,7 +110,9 @@ int RunPreviewCommand(const PreviewArguments& arguments, std::FILE* errors) {
                                         {"曲ﾌｧｲﾙ", music_file}});
     // The plan first: a play too long is said before the music is decoded.
     const PlayableTiming playable = TimingOf(song);
-    const PlayPlan plan = MakePlayPlan(chart, from, to, playable.timing, music_file.empty());
+    const PlayPlan plan = MakePlayPlan(
+        [&document](std::int32_t measure_no) { return document.StepsOfMeasure(measure_no); }, from,
+        to, playable.timing, music_file.empty());
     // Told as the window tells it, and played all the same.
     if (playable.dropped) fail(std::string(kUnplayedTimingText), 0);
     std::optional<DecodedMusic> music;

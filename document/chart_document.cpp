@@ -183,10 +183,16 @@ void ChartDocument::Show(std::int32_t measure_no) {
   }
   MeasureBuffer& shown = shown_.emplace();
   shown.measure_no = measure_no;
+  shown.steps = StepsOfMeasure(measure_no);
+}
+
+std::array<StepMask, kRowsPerMeasure> ChartDocument::StepsOfMeasure(std::int32_t measure_no) {
+  if (measure_no == chart_.measure.measure_no) return chart_.measure.steps;
   if (const auto at = index_.Find(measure_no, chart_.chart_lines)) {
     const auto decoded = DecodeMeasureLine(chart_.chart_lines[*at]);
-    if (const auto* line = std::get_if<DecodedMeasureLine>(&decoded)) shown.steps = line->steps;
+    if (const auto* line = std::get_if<DecodedMeasureLine>(&decoded)) return line->steps;
   }
+  return {};
 }
 
 void ChartDocument::MoveCursor(int row) {

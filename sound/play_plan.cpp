@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <variant>
@@ -23,28 +24,22 @@ double BeatOfRow(std::int64_t measure_no, int row) {
   return 4.0 * static_cast<double>(measure_no - 1) + (row - 1) / 4.0;
 }
 
-using Steps = std::array<StepMask, kRowsPerMeasure>;
+}  // namespace
 
-// The arrows of every measure from first to last as the window shows them: a measure's last
-// line, and the measure in progress in place of any line of its number. A play only reads the
-// chart it is handed, so this lookup needs nothing of the document's.
-std::unordered_map<std::int64_t, Steps> StepsOfMeasures(const Chart& chart, std::int64_t first,
-                                                        std::int64_t last) {
-  std::unordered_map<std::int64_t, Steps> measures;
+StepsOfMeasure StepsOfChart(const Chart& chart) {
+  auto measures = std::make_shared<std::unordered_map<std::int32_t, MeasureSteps>>();
   for (const std::string& line : chart.chart_lines) {
     const auto decoded = DecodeMeasureLine(line);
-    const auto* measure = std::get_if<DecodedMeasureLine>(&decoded);
-    if (measure != nullptr && measure->measure_no >= first && measure->measure_no <= last) {
-      measures[measure->measure_no] = measure->steps;
+    if (const auto* measure = std::get_if<DecodedMeasureLine>(&decoded)) {
+      (*measures)[measure->measure_no] = measure->steps;
     }
   }
-  if (chart.measure.measure_no >= first && chart.measure.measure_no <= last) {
-    measures[chart.measure.measure_no] = chart.measure.steps;
-  }
-  return measures;
+  (*measures)[chart.measure.measure_no] = chart.measure.steps;
+  return [measures](std::int32_t measure_no) {
+    const auto found = measures->find(measure_no);
+    return found != measures->end() ? found->second : MeasureSteps{};
+  };
 }
-
-}  // namespace
 
 std::optional<std::string> MeasureRangeFault(std::int64_t first, std::int64_t last) {
   if (first < 1 || last < first) {
@@ -57,6 +52,11 @@ std::optional<std::string> MeasureRangeFault(std::int64_t first, std::int64_t la
 }
 
 PlayPlan MakePlayPlan(const Chart& chart, std::int32_t first, std::int32_t last,
+                      const SongTiming& timing, bool metronome) {
+  return MakePlayPlan(StepsOfChart(chart), first, last, timing, metronome);
+}
+
+PlayPlan MakePlayPlan(const StepsOfMeasure& steps_of, std::int32_t first, std::int32_t last,
                       const SongTiming& timing, bool metronome) {
   if (auto fault = MeasureRangeFault(first, last)) throw PlayPlanError(*fault);
   const std::int64_t lead_in = std::int64_t{first} - 1;
@@ -78,10 +78,10 @@ PlayPlan MakePlayPlan(const Chart& chart, std::int32_t first, std::int32_t last,
   if (plan.length <= 0) throw PlayPlanError("演奏が一瞬もありません (BPM を確かめてください)");
   plan.measure_start = sample_at(SecondsAtBeat(timing, BeatOfRow(first, kFirstRow)));
 
-  const auto measures = StepsOfMeasures(chart, lead_in, last);
   for (std::int64_t measure_no = lead_in; measure_no <= last; ++measure_no) {
-    const auto found = measures.find(measure_no);
-    const Steps steps = found != measures.end() ? found->second : Steps{};
+    // The lead-in before measure 1 is measure 0, which no chart holds.
+    const MeasureSteps steps =
+        measure_no >= 1 ? steps_of(static_cast<std::int32_t>(measure_no)) : MeasureSteps{};
     for (int row = kFirstRow; row <= kLastRow; ++row) {
       const std::int64_t sample = sample_at(SecondsAtBeat(timing, BeatOfRow(measure_no, row)));
       plan.rows.push_back({sample, {static_cast<std::int32_t>(measure_no), row}});

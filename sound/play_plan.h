@@ -2,7 +2,9 @@
 // the song's timing, with a click for every row that holds arrows and the row heard at each sample.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -71,6 +73,15 @@ class PlayPlanError : public std::runtime_error {
 // kMostPlayedMeasures of them), for the user; nothing when a play can hold them.
 std::optional<std::string> MeasureRangeFault(std::int64_t first, std::int64_t last);
 
+// The arrows of the measure labelled measure_no as the window shows it: the measure in progress
+// for its number, else its last chart line, else none.
+using MeasureSteps = std::array<StepMask, kRowsPerMeasure>;
+using StepsOfMeasure = std::function<MeasureSteps(std::int32_t measure_no)>;
+
+// The arrows of a chart handed over alone, its lines read once: for a caller without the
+// document, which finds a measure's line through its index instead.
+StepsOfMeasure StepsOfChart(const Chart& chart);
+
 // The plan for the measures labelled first..last (first <= last, each 1 or more) of the chart,
 // after a lead-in of the measure labelled first - 1 with its arrows. Measure label N is the song's
 // measure N - 1, beats 4(N-1) to 4N. With metronome (the song has no music file) every beat
@@ -78,6 +89,8 @@ std::optional<std::string> MeasureRangeFault(std::int64_t first, std::int64_t la
 // PlayPlanError when first > last, when there are more than kMostPlayedMeasures, when the
 // sound would last longer than kLongestPlaySeconds or not a single sample, and when it lies
 // beyond the times a sample index holds exactly (an offset of 1e17 seconds).
+PlayPlan MakePlayPlan(const StepsOfMeasure& steps_of, std::int32_t first, std::int32_t last,
+                      const SongTiming& timing, bool metronome);
 PlayPlan MakePlayPlan(const Chart& chart, std::int32_t first, std::int32_t last,
                       const SongTiming& timing, bool metronome);
 

@@ -12,12 +12,13 @@ Player::Player(QObject* parent) : QObject(parent) {
 
 Player::~Player() = default;
 
-void Player::PlayMeasure(const Chart& chart, std::int32_t measure_no, const SongTiming& timing,
+void Player::PlayMeasure(const StepsOfMeasure& steps_of, std::int32_t measure_no,
+                         const SongTiming& timing,
                          bool has_music_file, std::shared_ptr<const DecodedMusic> music,
                          bool loop) {
   Play(
       [&] {
-        return MakePlayPlan(chart, measure_no, measure_no, timing, !has_music_file);
+        return MakePlayPlan(steps_of, measure_no, measure_no, timing, !has_music_file);
       },
       music.get(), loop);
 }

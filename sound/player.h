@@ -31,7 +31,7 @@ class Player : public QObject {
   // only the first time, until Stop. Replaces a play under way. A plan that cannot be made
   // (kLongestPlaySeconds) emits Failed with the reason and plays nothing. The timing must be
   // playable (MakePlayable).
-  void PlayMeasure(const Chart& chart, std::int32_t measure_no, const SongTiming& timing,
+  void PlayMeasure(const StepsOfMeasure& steps_of, std::int32_t measure_no, const SongTiming& timing,
                    bool has_music_file, std::shared_ptr<const DecodedMusic> music, bool loop);
   // Plays the music alone, once, from start_seconds for length_seconds (silence where there is
   // no music there, or none decoded). Replaces a play under way; a part no play can hold emits

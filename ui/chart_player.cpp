@@ -38,14 +38,14 @@ void ChartPlayer::SetSong(const ChartSong& song) {
   decoder_.Decode(decoding_);
 }
 
-void ChartPlayer::Play(const Chart& chart, std::int32_t measure_no, bool loop) {
+void ChartPlayer::Play(const StepsOfMeasure& steps_of, std::int32_t measure_no, bool loop) {
   const PlayableTiming timing = TimingOf(song_);
   if (!timing_told_ && timing.dropped) {
     timing_told_ = true;
     platform::ShowNotice(window_, kUnplayedTimingText);
   }
-  player_.PlayMeasure(chart, measure_no, timing.timing, !song_.values.music.empty(), decoder_.music(),
-                      loop);
+  player_.PlayMeasure(steps_of, measure_no, timing.timing, !song_.values.music.empty(),
+                      decoder_.music(), loop);
   StartFollowing();
 }
 

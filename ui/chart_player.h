@@ -28,7 +28,7 @@ class ChartPlayer {
   void SetSong(const ChartSong& song);
   // Plays the measure labelled measure_no after a measure of lead-in, once or in a loop. The
   // music plays once decoded; until then the ticks play alone.
-  void Play(const Chart& chart, std::int32_t measure_no, bool loop);
+  void Play(const StepsOfMeasure& steps_of, std::int32_t measure_no, bool loop);
   // The song list's part of the music as given (the song form's values, before they are set),
   // once; silence until the music is decoded.
   void PlaySample(double start_seconds, double length_seconds);

@@ -20,11 +20,11 @@ TEST(NoSoundServerTest, TheFirstPlaySaysSoOnceAndNothingElseChanges) {
   QSignalSpy failed(&player, &Player::Failed);
   Chart chart;
   chart.measure.steps[0] = kLeft;
-  player.PlayMeasure(chart, 1, SongTiming{}, false, nullptr, false);
+  player.PlayMeasure(StepsOfChart(chart), 1, SongTiming{}, false, nullptr, false);
   ASSERT_TRUE(failed.wait(10000));
   EXPECT_EQ(failed.count(), 1);
   EXPECT_TRUE(failed.front().front().toString().startsWith(QStringLiteral("音を出せません")));
-  player.PlayMeasure(chart, 1, SongTiming{}, false, nullptr, true);
+  player.PlayMeasure(StepsOfChart(chart), 1, SongTiming{}, false, nullptr, true);
   EXPECT_FALSE(failed.wait(500));
   EXPECT_EQ(failed.count(), 1);
   EXPECT_FALSE(player.Heard());
