@@ -1,0 +1,66 @@
+// Counting the chart's rows, its density measure by measure, and its streams.
+#include "overview/chart_figures.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace quillforge {
+
+double MeasureSeconds(const SongTiming& timing, std::int64_t measure_no) {
+  return SecondsAtBeat(timing, MeasureStartBeat(measure_no + 1)) -
+         SecondsAtBeat(timing, MeasureStartBeat(measure_no));
+}
+
+std::string StreamBreakdown(const std::map<std::int32_t, PackedSteps>& measures) {
+  std::string breakdown;
+  std::int64_t run_first = 0;
+  std::int64_t run_last = -1;
+  const auto close_run = [&] {
+    if (run_last < run_first) return;
+    breakdown += std::to_string(run_last - run_first + 1);
+  };
+  for (const auto& [number, steps] : measures) {
+    if (!IsStreamMeasure(steps)) continue;
+    if (number == run_last + 1) {
+      run_last = number;
+      continue;
+    }
+    if (run_last >= run_first) {
+      close_run();
+      breakdown += " (" + std::to_string(number - run_last - 1) + ") ";
+    }
+    run_first = run_last = number;
+  }
+  close_run();
+  return breakdown;
+}
+
+ChartFigures FiguresOf(const Chart& chart, const SongTiming* timing) {
+  const std::map<std::int32_t, PackedSteps> measures = MeasuresWithArrows(chart);
+  ChartFigures figures;
+  figures.measures = MeasureCount(chart);
+  std::vector<double> rates;
+  for (const auto& [number, steps] : measures) {
+    const RowCounts counts = CountRows(steps);
+    figures.counts += counts;
+    figures.stream_measures += IsStreamMeasure(steps);
+    if (timing != nullptr) {
+      rates.push_back(static_cast<double>(counts.steps) / MeasureSeconds(*timing, number));
+    }
+  }
+  figures.breakdown = StreamBreakdown(measures);
+  if (timing == nullptr) return figures;
+  figures.seconds = SecondsAtBeat(*timing, MeasureStartBeat(figures.measures + 1)) -
+                    SecondsAtBeat(*timing, MeasureStartBeat(1));
+  figures.peak_nps = 0.0;
+  figures.median_nps = 0.0;
+  if (rates.empty()) return figures;
+  std::sort(rates.begin(), rates.end());
+  const std::size_t middle = rates.size() / 2;
+  figures.peak_nps = rates.back();
+  figures.median_nps =
+      rates.size() % 2 == 1 ? rates[middle] : (rates[middle - 1] + rates[middle]) / 2;
+  return figures;
+}
+
+}  // namespace quillforge
