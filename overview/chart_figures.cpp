@@ -35,7 +35,14 @@ std::string StreamBreakdown(const std::map<std::int32_t, PackedSteps>& measures)
   return breakdown;
 }
 
-ChartFigures FiguresOf(const Chart& chart, const SongTiming* timing) {
+ChartFigures FiguresOf(const Chart& chart, const SongTiming* song_timing) {
+  // Lengths do not depend on the offset, and without it no offset far out loses their digits.
+  std::optional<SongTiming> unshifted;
+  if (song_timing != nullptr) {
+    unshifted = *song_timing;
+    unshifted->offset = 0;
+  }
+  const SongTiming* timing = unshifted ? &*unshifted : nullptr;
   const std::map<std::int32_t, PackedSteps> measures = MeasuresWithArrows(chart);
   ChartFigures figures;
   figures.measures = MeasureCount(chart);

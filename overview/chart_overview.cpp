@@ -48,7 +48,10 @@ void ChartOverview::SetTiming(const SongTiming* timing) {
   marks_.clear();
   starts_.clear();
   if (timing != nullptr) {
+    // Measures are placed from the first beat: the offset moves them all alike, and without it
+    // no offset far out loses their digits.
     timing_ = *timing;
+    timing_->offset = 0;
     marks_ = MarksOfTiming(*timing);
   }
   rates_ = MaxTree(rows_.size());

@@ -48,7 +48,8 @@ class ChartOverview {
   void SetTiming(const SongTiming* timing);
 
   bool timed() const { return timing_.has_value(); }
-  // Seconds of the song at the start of measure_no (first .. last + 1, the end of the last).
+  // Seconds from the song's first beat to the start of measure_no (first .. last + 1, the end of
+  // the last); without the timing, one a measure.
   double StartSeconds(std::int32_t measure_no) const;
   // Steps per second of the measure.
   double Rate(std::int32_t measure_no) const { return rates_.At(Index(measure_no)); }

@@ -38,10 +38,11 @@ std::map<std::int32_t, PackedSteps> MeasuresWithArrows(const Chart& chart) {
   return measures;
 }
 
-std::vector<PackedSteps> MeasureRowsUpTo(const Chart& chart, std::int32_t count) {
-  std::vector<PackedSteps> rows(static_cast<std::size_t>(std::max(count, 0)));
+std::vector<PackedSteps> MeasureRows(const Chart& chart, std::int32_t first, std::int32_t last) {
+  std::vector<PackedSteps> rows(static_cast<std::size_t>(std::max<std::int64_t>(
+      std::int64_t{last} - first + 1, 0)));
   ForEachShownMeasure(chart, [&](std::int32_t number, PackedSteps steps) {
-    if (number >= 1 && number <= count) rows[static_cast<std::size_t>(number) - 1] = steps;
+    if (number >= first && number <= last) rows[static_cast<std::size_t>(number - first)] = steps;
   });
   return rows;
 }

@@ -19,8 +19,8 @@ std::int32_t MeasureCount(const Chart& chart);
 // its last line, as paging shows it.
 std::map<std::int32_t, PackedSteps> MeasuresWithArrows(const Chart& chart);
 
-// The rows of measures 1..count, one entry each (empty where nothing is written).
-std::vector<PackedSteps> MeasureRowsUpTo(const Chart& chart, std::int32_t count);
+// The rows of measures first..last, one entry each (empty where nothing is written).
+std::vector<PackedSteps> MeasureRows(const Chart& chart, std::int32_t first, std::int32_t last);
 
 // What a measure's rows hold: arrows, rows with any, rows of two (jumps), of three or four
 // (hands).

@@ -117,11 +117,12 @@ void PaintStrip(QPainter& painter, const ChartOverview& chart, const QRect& box,
       const std::int32_t first = chart.MeasureAtSeconds(from);
       const std::int32_t last =
           std::max(first, chart.MeasureAtSeconds(std::nextafter(to, from)));
-      const double rate = chart.DensestOf(first, last).rate;
-      const int height = static_cast<int>(std::ceil(rate / peak.rate * bar_room));
+      const ChartOverview::Densest densest = chart.DensestOf(first, last);
+      const int height = static_cast<int>(std::ceil(densest.rate / peak.rate * bar_room));
       if (height <= 0) continue;
+      const bool is_peak = densest.measure_no == peak.measure_no;
       painter.fillRect(box.left() + x, box.bottom() + 1 - height, 1, height,
-                       QColor(x == peak_x ? colours::kPeak : colours::kBar));
+                       QColor(is_peak ? colours::kPeak : colours::kBar));
     }
   }
   painter.setPen(QColor(colours::kText));

@@ -38,7 +38,7 @@ void PaintMeasure(QPainter& painter, const ChartOverview& chart,
 
 // The density strip in the box: one bar a measure, as wide as the measure lasts in the song
 // (measures sharing a pixel show the densest), as high as its steps per second against the
-// densest measure, which is marked with its value. Without the song's timing it says so.
+// densest measure, whose bar is white and whose value and number stand over the strip. Without the song's timing it says so.
 void PaintStrip(QPainter& painter, const ChartOverview& chart, const QRect& box, int scale);
 
 // The whole picture of the chart's measures in that many columns.

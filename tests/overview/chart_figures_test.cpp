@@ -58,6 +58,8 @@ const FiguresCase kCases[] = {
     // The stop on measure 2's first beat holds it 1 s longer: 3 s; the offset shifts nothing.
     {"a stop", {"#001:0000", "#002:1111"}, kStopOnMeasure2, 2, 4, 4, 0, 0, 2 + 3, 4 / 3.0,
      4 / 3.0, "", 0},
+    {"an offset far out changes no length", {"#001:1111", "#002:0000"},
+     SongTiming{.offset = 1e17, .bpms = {{0, 120}}, .stops = {}}, 2, 4, 4, 0, 0, 4, 2, 2, "", 0},
     {"without the song's timing the length and rates are unknown",
      {"#001:3000", "#002:" + kFull}, std::nullopt, 2, 18, 17, 1, 0, std::nullopt, std::nullopt,
      std::nullopt, "1", 1},
