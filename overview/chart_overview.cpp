@@ -58,6 +58,12 @@ void ChartOverview::SetTiming(const SongTiming* timing) {
   Place(0);
 }
 
+void ChartOverview::SetAllRows(std::vector<PackedSteps> rows) {
+  rows_ = std::move(rows);
+  rates_ = MaxTree(rows_.size());
+  Place(0);
+}
+
 void ChartOverview::Place(std::size_t from) {
   if (timing_) {
     starts_.resize(rows_.size() + 1);

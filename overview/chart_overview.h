@@ -25,6 +25,9 @@ struct TimingMark {
   double value = 0;  // beats a minute, or seconds
 };
 
+// A view of the whole chart follows at most this many measures (the most an export writes).
+inline constexpr std::int32_t kMostOverviewMeasures = 1'000'000;
+
 class ChartOverview {
  public:
   // The measures first .. first + rows.size() - 1 with their rows; timing (playable) places
@@ -46,6 +49,8 @@ class ChartOverview {
   void Resize(std::int32_t last);
   // Another song: every measure placed again.
   void SetTiming(const SongTiming* timing);
+  // Another chart, under the same song: measures first .. first + rows.size() - 1.
+  void SetAllRows(std::vector<PackedSteps> rows);
 
   bool timed() const { return timing_.has_value(); }
   // Seconds from the song's first beat to the start of measure_no (first .. last + 1, the end of

@@ -90,8 +90,43 @@ void PaintMeasure(QPainter& painter, const ChartOverview& chart, const Placement
   }
 }
 
+namespace {
+
+// Where the song's seconds fall on a strip width pixels wide.
+struct StripScale {
+  double begin = 0;
+  double length = 0;
+  int width = 0;
+  explicit StripScale(const ChartOverview& chart, int strip_width)
+      : begin(chart.StartSeconds(chart.first())),
+        length(chart.StartSeconds(chart.last() + 1) - begin),
+        width(strip_width) {}
+  int ColumnOf(double seconds) const {
+    if (!(length > 0)) return 0;
+    return std::clamp(static_cast<int>(std::floor((seconds - begin) / length * width)), 0,
+                      std::max(width - 1, 0));
+  }
+};
+
+}  // namespace
+
+std::pair<int, int> StripColumnsOf(const ChartOverview& chart, std::int32_t measure_no,
+                                   int width) {
+  if (!chart.Holds(measure_no)) return {0, -1};
+  const StripScale scale(chart, width);
+  return {scale.ColumnOf(chart.StartSeconds(measure_no)),
+          scale.ColumnOf(chart.StartSeconds(measure_no + 1))};
+}
+
 void PaintStrip(QPainter& painter, const ChartOverview& chart, const QRect& box, int scale) {
-  painter.fillRect(box, QColor(colours::kStripBackground));
+  PaintStrip(painter, chart, box, scale, box);
+}
+
+void PaintStrip(QPainter& painter, const ChartOverview& chart, const QRect& box, int scale,
+                const QRect& dirty) {
+  const QRect part = box.intersected(dirty);
+  if (part.isEmpty()) return;
+  painter.fillRect(part, QColor(colours::kStripBackground));
   painter.setFont(TextFont(scale));
   const int text_room = (kTextHeight + 2) * scale;
   if (!chart.timed()) {
@@ -102,16 +137,14 @@ void PaintStrip(QPainter& painter, const ChartOverview& chart, const QRect& box,
   }
   if (chart.count() == 0 || box.width() <= 0) return;
   const ChartOverview::Densest peak = chart.DensestOf(chart.first(), chart.last());
-  const double begin = chart.StartSeconds(chart.first());
-  const double length = chart.StartSeconds(chart.last() + 1) - begin;
+  const StripScale strip(chart, box.width());
+  const double begin = strip.begin;
+  const double length = strip.length;
   const int bar_room = box.height() - text_room;
-  const auto column_of = [&](double seconds) {
-    return static_cast<int>(std::floor((seconds - begin) / length * box.width()));
-  };
   int peak_x = -1;
   if (peak.rate > 0 && length > 0) {
-    peak_x = std::clamp(column_of(chart.StartSeconds(peak.measure_no)), 0, box.width() - 1);
-    for (int x = 0; x < box.width(); ++x) {
+    peak_x = strip.ColumnOf(chart.StartSeconds(peak.measure_no));
+    for (int x = part.left() - box.left(); x <= part.right() - box.left(); ++x) {
       const double from = begin + length * x / box.width();
       const double to = begin + length * (x + 1) / box.width();
       const std::int32_t first = chart.MeasureAtSeconds(from);
@@ -131,8 +164,10 @@ void PaintStrip(QPainter& painter, const ChartOverview& chart, const QRect& box,
                            .arg(peak.measure_no);
   const int text_width = painter.fontMetrics().horizontalAdvance(text);
   const int text_x = std::clamp(peak_x - text_width / 2, 0, std::max(0, box.width() - text_width));
-  painter.drawText(QRect(box.left() + text_x, box.top(), text_width + scale, text_room),
-                   Qt::AlignLeft | Qt::AlignVCenter, text);
+  const QRect text_box(box.left() + text_x, box.top(), text_width + scale, text_room);
+  if (text_box.intersects(part)) {
+    painter.drawText(text_box, Qt::AlignLeft | Qt::AlignVCenter, text);
+  }
 }
 
 QImage RenderOverview(const ChartOverview& chart, const Placement& placement, int columns) {

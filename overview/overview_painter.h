@@ -38,8 +38,14 @@ void PaintMeasure(QPainter& painter, const ChartOverview& chart,
 
 // The density strip in the box: one bar a measure, as wide as the measure lasts in the song
 // (measures sharing a pixel show the densest), as high as its steps per second against the
-// densest measure, whose bar is white and whose value and number stand over the strip. Without the song's timing it says so.
+// densest measure, whose bar is white and whose value and number stand over the strip.
+// Without the song's timing it says so. Only what lies in dirty is worked out.
+void PaintStrip(QPainter& painter, const ChartOverview& chart, const QRect& box, int scale,
+                const QRect& dirty);
 void PaintStrip(QPainter& painter, const ChartOverview& chart, const QRect& box, int scale);
+// The strip's pixel columns (box-relative, first and last) that show the measure.
+std::pair<int, int> StripColumnsOf(const ChartOverview& chart, std::int32_t measure_no,
+                                   int width);
 
 // The whole picture of the chart's measures in that many columns.
 QImage RenderOverview(const ChartOverview& chart, const overview_layout::Placement& placement,
