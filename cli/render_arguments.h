@@ -15,7 +15,7 @@ struct RenderArguments {
   // Both as the file system names them.
   std::string chart;
   std::string out;
-  // Not given: 16 measures a column.
+  // Not given: as many as make the picture about square, 16 measures a column at least.
   std::optional<int> columns;
   // The measures' numbers; not given: from measure 1, to the last one (the measure in progress).
   std::optional<std::int32_t> from;

@@ -70,11 +70,9 @@ int RunRenderCommand(const RenderArguments& arguments, std::FILE* errors) {
       }
     }
     const std::int64_t count = std::int64_t{to} - from + 1;
-    const std::int64_t columns =
-        std::min<std::int64_t>(arguments.columns.value_or(static_cast<int>(
-                                   (count + overview_layout::kDefaultMeasuresPerColumn - 1) /
-                                   overview_layout::kDefaultMeasuresPerColumn)),
-                               count);
+    const std::int64_t default_per_column = overview_layout::MeasuresPerColumnFor(count);
+    const std::int64_t columns = std::min<std::int64_t>(
+        arguments.columns.value_or((count + default_per_column - 1) / default_per_column), count);
     const std::int64_t per_column = (count + columns - 1) / columns;
     const std::int64_t height =
         (overview_layout::kStripHeight + overview_layout::kStripGap +

@@ -29,8 +29,19 @@ inline constexpr int kMeasurePitch = kMeasureHeight + kMeasureGap;
 // The text of numbers and marks.
 inline constexpr int kTextHeight = 9;
 inline constexpr int kNumberEvery = 4;
-// Without --columns a picture holds this many measures a column.
+// Without --columns a picture holds at least this many measures a column, and a multiple of the
+// numbered measures' step.
 inline constexpr int kDefaultMeasuresPerColumn = 16;
+
+// Without --columns: the measures a column that make the picture of count measures about as
+// wide as it is tall, and never fewer than kDefaultMeasuresPerColumn.
+inline int MeasuresPerColumnFor(std::int64_t count) {
+  // per_column x kMeasurePitch = columns x kColumnPitch, with columns = count / per_column.
+  const std::int64_t squared = count * kColumnPitch / kMeasurePitch;
+  std::int64_t per_column = kDefaultMeasuresPerColumn;
+  while (per_column * per_column < squared) per_column += kNumberEvery;
+  return static_cast<int>(per_column);
+}
 
 struct Box {
   int left = 0;

@@ -82,7 +82,7 @@ TEST(OverviewCommands, FailWithTheExportsExitCodes) {
   TempFolder folder;
   TempFolder::Write(folder.PathOf("c.vlk"), kChart);
   TempFolder::Write(folder.PathOf("bad.vlk"), "#001:zz\r\n");
-  TempFolder::Write(folder.PathOf("long.vlk"), "#100000:1000\r\n");
+  TempFolder::Write(folder.PathOf("long.vlk"), "#400000:1000\r\n");
   const struct {
     QStringList arguments;
     int exit_code;
@@ -97,9 +97,9 @@ TEST(OverviewCommands, FailWithTheExportsExitCodes) {
       {{"render", "c.vlk", "c.vlk"}, 2,
        "quillforge: 書き出し先 " + folder.PathOf("c.vlk") + " は脚譜ﾌｧｲﾙです"},
       {{"render", "long.vlk", "o.png"}, 2,
-       "quillforge: 絵が大きすぎます (550000 x 608 ﾋﾟｸｾﾙ, 1 辺 32767 まで)"},
+       "quillforge: 絵が大きすぎます (35112 x 35153 ﾋﾟｸｾﾙ, 1 辺 32767 まで)"},
       {{"render", "long.vlk", "o.png", "--columns", "100"}, 2,
-       "quillforge: 絵が大きすぎます (8800 x 35048 ﾋﾟｸｾﾙ"},
+       "quillforge: 絵が大きすぎます (8800 x 140048 ﾋﾟｸｾﾙ"},
       {{"render", "c.vlk"}, 2, "quillforge: 脚譜ﾌｧｲﾙと書き出し先を指定してください"},
   };
   for (const auto& c : cases) {
