@@ -6,9 +6,26 @@
 
 namespace quillforge {
 
+double SecondsBetweenBeats(const SongTiming& timing, double from, double to) {
+  // Summed over the stretch itself, not as the difference of two times from the song's start,
+  // which would lose the last digits: equal measures come out equal.
+  const std::vector<BeatValue>& bpms = timing.bpms;
+  double seconds = 0;
+  for (std::size_t i = 0; i < bpms.size(); ++i) {
+    // The first tempo holds before its beat too; each holds until the next change.
+    const double start = i == 0 ? from : std::max(from, bpms[i].beat);
+    const double end = i + 1 < bpms.size() ? std::min(to, bpms[i + 1].beat) : to;
+    if (end > start) seconds += (end - start) * 60 / bpms[i].value;
+  }
+  for (const BeatValue& stop : timing.stops) {
+    if (stop.beat >= from && stop.beat < to) seconds += stop.value;
+  }
+  return seconds;
+}
+
 double MeasureSeconds(const SongTiming& timing, std::int64_t measure_no) {
-  return SecondsAtBeat(timing, MeasureStartBeat(measure_no + 1)) -
-         SecondsAtBeat(timing, MeasureStartBeat(measure_no));
+  return SecondsBetweenBeats(timing, MeasureStartBeat(measure_no),
+                             MeasureStartBeat(measure_no + 1));
 }
 
 std::string StreamBreakdown(const std::map<std::int32_t, PackedSteps>& measures) {
@@ -57,8 +74,8 @@ ChartFigures FiguresOf(const Chart& chart, const SongTiming* song_timing) {
   }
   figures.breakdown = StreamBreakdown(measures);
   if (timing == nullptr) return figures;
-  figures.seconds = SecondsAtBeat(*timing, MeasureStartBeat(figures.measures + 1)) -
-                    SecondsAtBeat(*timing, MeasureStartBeat(1));
+  figures.seconds =
+      SecondsBetweenBeats(*timing, MeasureStartBeat(1), MeasureStartBeat(figures.measures + 1));
   figures.peak_nps = 0.0;
   figures.median_nps = 0.0;
   if (rates.empty()) return figures;

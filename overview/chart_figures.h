@@ -35,7 +35,10 @@ ChartFigures FiguresOf(const Chart& chart, const SongTiming* timing);
 // The breakdown of the measures holding arrows, by number.
 std::string StreamBreakdown(const std::map<std::int32_t, PackedSteps>& measures);
 
-// How long measure N lasts by the timing (playable), its stops included.
+// How long the song takes from one beat to a later one by the timing (playable), the stops on
+// beats from `from` up to before `to` included, as SecondsAtBeat places them.
+double SecondsBetweenBeats(const SongTiming& timing, double from, double to);
+// How long measure N lasts.
 double MeasureSeconds(const SongTiming& timing, std::int64_t measure_no);
 
 }  // namespace quillforge

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "overview/chart_figures.h"
 #include "overview/measure_steps.h"
 
 namespace quillforge {
@@ -77,7 +78,7 @@ void ChartOverview::Place(std::size_t from) {
 double ChartOverview::RateOf(std::size_t index) const {
   const double steps = static_cast<double>(CountRows(rows_[index]).steps);
   if (!timing_) return steps;
-  const double seconds = starts_[index + 1] - starts_[index];
+  const double seconds = MeasureSeconds(*timing_, first_ + static_cast<std::int64_t>(index));
   return seconds > 0 ? steps / seconds : 0;
 }
 
