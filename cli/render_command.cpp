@@ -12,6 +12,7 @@
 #include <string>
 
 #include "cli/overview_input.h"
+#include "document/chart_song.h"
 #include "document/output_file.h"
 #include "overview/measure_steps.h"
 #include "overview/overview_painter.h"
@@ -44,11 +45,16 @@ std::unique_ptr<QGuiApplication> StartPainting() {
   return std::make_unique<QGuiApplication>(argc, argv);
 }
 
-void RefuseOutThatIsTheChart(const std::string& out, const std::string& chart) {
-  std::error_code error;
-  if (std::filesystem::equivalent(out, chart, error)) {
-    throw RenderArgumentError("書き出し先 " + std::filesystem::absolute(out, error).string() +
-                              " は脚譜ﾌｧｲﾙです");
+// OUT may not be a file the command reads, however it is named (a link, a path of its own).
+void RefuseOutThatIsRead(const std::string& out, const std::string& chart) {
+  const std::pair<const char*, std::string> read[] = {
+      {"脚譜ﾌｧｲﾙ", chart}, {"譜面ﾌｧｲﾙ", SimfileBeside(chart).value_or("")}};
+  for (const auto& [kind, path] : read) {
+    std::error_code error;
+    if (!path.empty() && std::filesystem::equivalent(out, path, error)) {
+      throw RenderArgumentError("書き出し先 " + std::filesystem::absolute(out, error).string() +
+                                " は" + kind + "です");
+    }
   }
 }
 
@@ -84,7 +90,7 @@ int RunRenderCommand(const RenderArguments& arguments, std::FILE* errors) {
                                 std::to_string(kLargestPictureSide) +
                                 " まで): --columns, --from, --to か --scale で小さくしてください");
     }
-    RefuseOutThatIsTheChart(arguments.out, arguments.chart);
+    RefuseOutThatIsRead(arguments.out, arguments.chart);
     if (input.song_fault) say(*input.song_fault + ": 曲の時間がわからないので密度は描きません");
 
     const std::unique_ptr<QGuiApplication> application = StartPainting();

@@ -17,7 +17,7 @@ inline constexpr int kLargestPictureSide = 32767;
 // picture drawn without its density. Returns the exit status after writing
 // "quillforge: <message>" to errors where there is one: 0; 1 when reading the chart or writing
 // the file fails; 2, with the usage line, for measures the chart does not hold, a picture too
-// large and an OUT that is the chart itself.
+// large and an OUT that is a file the command reads (the chart, the simfile beside it).
 int RunRenderCommand(const RenderArguments& arguments, std::FILE* errors);
 
 }  // namespace quillforge

@@ -83,6 +83,7 @@ TEST(OverviewCommands, FailWithTheExportsExitCodes) {
   TempFolder::Write(folder.PathOf("c.vlk"), kChart);
   TempFolder::Write(folder.PathOf("bad.vlk"), "#001:zz\r\n");
   TempFolder::Write(folder.PathOf("long.vlk"), "#400000:1000\r\n");
+  TempFolder::Write(folder.PathOf("c.sm"), "#TITLE:x;\r\n#BPMS:0=120;\r\n");
   const struct {
     QStringList arguments;
     int exit_code;
@@ -96,6 +97,8 @@ TEST(OverviewCommands, FailWithTheExportsExitCodes) {
       {{"render", "c.vlk", "o.png", "--from", "9"}, 2, "quillforge: 小節 9 は脚譜にありません"},
       {{"render", "c.vlk", "c.vlk"}, 2,
        "quillforge: 書き出し先 " + folder.PathOf("c.vlk") + " は脚譜ﾌｧｲﾙです"},
+      {{"render", "c.vlk", "c.sm"}, 2,
+       "quillforge: 書き出し先 " + folder.PathOf("c.sm") + " は譜面ﾌｧｲﾙです"},
       {{"render", "long.vlk", "o.png"}, 2,
        "quillforge: 絵が大きすぎます (35112 x 35153 ﾋﾟｸｾﾙ, 1 辺 32767 まで)"},
       {{"render", "long.vlk", "o.png", "--columns", "100"}, 2,
@@ -111,6 +114,7 @@ TEST(OverviewCommands, FailWithTheExportsExitCodes) {
   }
   EXPECT_FALSE(std::filesystem::exists(folder.PathOf("o.png")));
   EXPECT_EQ(TempFolder::Read(folder.PathOf("c.vlk")), kChart);
+  EXPECT_EQ(TempFolder::Read(folder.PathOf("c.sm")), "#TITLE:x;\r\n#BPMS:0=120;\r\n");
 }
 
 TEST(RenderCommand, WritesTheOverviewsPicture) {
