@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QSettings>
 #include <QWheelEvent>
 
 #include "tests/ui/interactive_window.h"
@@ -14,6 +15,11 @@ namespace {
 
 class OverviewTest : public testing::InteractiveWindowTest {
  protected:
+  // Each test starts without a kept place: the first one is beside the editor.
+  void SetUp() override {
+    QSettings(QSettings::IniFormat, QSettings::UserScope, "quillforge", "windows").clear();
+    InteractiveWindowTest::SetUp();
+  }
   // A chart of `measures` committed measures, one arrow on row 1 of each, the next in progress.
   void SetMeasures(int measures) {
     Chart chart;
@@ -155,6 +161,33 @@ TEST_F(OverviewTest, OpeningAnotherChartAndUndoingItRedrawEverything) {
   SendKey(QEvent::KeyRelease, Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(overview().chart().count(), 4);
   EXPECT_EQ(overview().chart().rows(2), PackedSteps{kLeft});
+}
+
+TEST_F(OverviewTest, AnotherSongPlacesTheMeasuresAgain) {
+  SetMeasures(3);
+  Show();
+  ToggleOverview();
+  ASSERT_EQ(overview().chart().marks().size(), 1u);
+  EXPECT_EQ(overview().chart().marks()[0].value, 120);
+  SongValues values = window->document().song().values;
+  values.bpm = 90;
+  window->document().SetSongValues(values);
+  Key(Qt::Key_Home);  // the window asks the document what changed
+  ASSERT_EQ(overview().chart().marks().size(), 1u);
+  EXPECT_EQ(overview().chart().marks()[0].value, 90);
+  // A measure of four beats at 90 BPM lasts 8/3 s: one arrow is 3/8 of a step a second.
+  EXPECT_DOUBLE_EQ(overview().chart().Rate(1), 3.0 / 8);
+}
+
+TEST_F(OverviewTest, TheRowHeardIsMarkedInItsMeasure) {
+  SetMeasures(4);
+  Show();
+  ToggleOverview();
+  const QImage silent = MeasurePicture(3);
+  overview().SetHeard(3, 5);
+  EXPECT_NE(MeasurePicture(3), silent);
+  overview().SetHeard(std::nullopt, 1);
+  EXPECT_EQ(MeasurePicture(3), silent);
 }
 
 }  // namespace
