@@ -28,7 +28,9 @@ std::vector<TimingMark> MarksOfTiming(const SongTiming& timing) {
                            change.value));
   }
   for (const BeatValue& stop : timing.stops) {
-    if (stop.beat <= kLastBeat) marks.push_back(MarkAt(TimingMark::Kind::kStop, stop.beat, stop.value));
+    if (stop.beat <= kLastBeat) {
+      marks.push_back(MarkAt(TimingMark::Kind::kStop, stop.beat, stop.value));
+    }
   }
   std::stable_sort(marks.begin(), marks.end(), [](const TimingMark& a, const TimingMark& b) {
     return a.measure_no != b.measure_no ? a.measure_no < b.measure_no : a.row < b.row;
