@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
+#include "formats/beat_timing.h"
 #include "model/chart.h"
 #include "overview/measure_steps.h"
-#include "formats/beat_timing.h"
 #include "sound/song_timing.h"
 
 namespace quillforge {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "formats/beat_timing.h"
 #include "model/chart_edit.h"
 #include "overview/max_tree.h"
-#include "formats/beat_timing.h"
 #include "sound/song_timing.h"
 
 namespace quillforge {
