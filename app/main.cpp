@@ -7,6 +7,8 @@
 #include "cli/import_command.h"
 #include "cli/keys_command.h"
 #include "cli/preview_command.h"
+#include "cli/render_command.h"
+#include "cli/stats_command.h"
 #include "keys/keys_file.h"
 #include "platform/application.h"
 #include "storage/journal_files.h"
@@ -38,6 +40,10 @@ int main(int argc, char** argv) {
       return quillforge::RunImportCommand(command.import_arguments, stderr);
     case CommandLine::Action::kPreview:
       return quillforge::RunPreviewCommand(command.preview_arguments, stderr);
+    case CommandLine::Action::kRender:
+      return quillforge::RunRenderCommand(command.render_arguments, stderr);
+    case CommandLine::Action::kStats:
+      return quillforge::RunStatsCommand(command.stats_arguments, stdout, stderr);
     case CommandLine::Action::kKeys:
       return quillforge::RunKeysCommand(quillforge::DefaultKeysFilePath(), stdout, stderr);
     case CommandLine::Action::kEdit:

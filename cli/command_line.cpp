@@ -13,6 +13,23 @@ inline const QString kUsage = QStringLiteral(
 
 inline const QString kKeysUsage = QStringLiteral("使い方: quillforge keys");
 
+// A command's parse: its help, its arguments into the command line, or its error.
+template <typename Parsed, typename Arguments>
+CommandLine FromParsed(Parsed parsed, CommandLine::Action action,
+                       Arguments CommandLine::*arguments) {
+  CommandLine command;
+  if (parsed.help) {
+    command.action = CommandLine::Action::kHelp;
+  } else if (parsed.arguments) {
+    command.action = action;
+    command.*arguments = std::move(*parsed.arguments);
+  } else {
+    command.action = CommandLine::Action::kUsageError;
+    command.error = parsed.error;
+  }
+  return command;
+}
+
 CommandLine UsageError(const QString& what, const QString& usage = kUsage) {
   CommandLine command;
   command.action = CommandLine::Action::kUsageError;
@@ -93,6 +110,14 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     return command;
   }
 
+  if (arguments.size() >= 2 && arguments[1] == "render") {
+    return FromParsed(ParseRenderArguments(arguments, decoded), CommandLine::Action::kRender,
+                      &CommandLine::render_arguments);
+  }
+  if (arguments.size() >= 2 && arguments[1] == "stats") {
+    return FromParsed(ParseStatsArguments(arguments, decoded), CommandLine::Action::kStats,
+                      &CommandLine::stats_arguments);
+  }
   if (arguments.size() >= 2 && arguments[1] == "keys") return ParseKeysArguments(decoded);
 
   QCommandLineParser parser;
@@ -144,7 +169,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
 
 QString HelpText() {
   return kUsage + QStringLiteral("\n") + kExportUsage + QStringLiteral("\n") + kImportUsage +
-         QStringLiteral("\n") + kPreviewUsage + QStringLiteral("\n") + kKeysUsage +
+         QStringLiteral("\n") + kPreviewUsage + QStringLiteral("\n") + kRenderUsage +
+         QStringLiteral("\n") + kStatsUsage + QStringLiteral("\n") + kKeysUsage +
          QStringLiteral(
              "\n"
              "\n"
@@ -191,6 +217,21 @@ QString HelpText() {
              "  --difficulty 難易度   開く譜面の難易度 (DWI の名前や古い名前も可)\n"
              "  --chart 番号          開く譜面の番号 (一覧の 1 から)\n"
              "  --strict              変わるものがあれば書き出さずに終了します (import)\n"
+             "\n"
+             "render は脚譜の全体 (ｳｨﾝﾄﾞｳの「譜面の全体」と同じ絵) を PNG に書き出します.\n"
+             "上に曲の時間に沿った密度 (1 小節ごとの 1 秒あたりのｽﾃｯﾌﾟ数), その下に\n"
+             "小節を上から下へ, 左から右への列に並べます.\n"
+             "\n"
+             "  --columns 列数        列の数 (既定: 絵がほぼ正方形になる数. 1 列に 16 小節以上)\n"
+             "  --from 小節           最初の小節 (既定: 1)\n"
+             "  --to 小節             最後の小節 (既定: 最後の行の小節)\n"
+             "  --scale 倍率          1 から 8 (既定: 1)\n"
+             "\n"
+             "stats は脚譜の数字を表示します: 小節数, ｽﾃｯﾌﾟ数, ｽﾃｯﾌﾟのある行, 同時踏み\n"
+             "(2 つ), 手 (3 つ以上), 曲の時間での長さ, 1 小節ごとの密度の最大と中央値,\n"
+             "ｽﾄﾘｰﾑ (16 行すべてにｽﾃｯﾌﾟのある小節の連続. 間の小節数を括弧で).\n"
+             "\n"
+             "  --json                1 つの JSON ｵﾌﾞｼﾞｪｸﾄで表示します (わからない値は null)\n"
              "\n"
              "keys は今有効なｷｰ割り当てを, 1 行に 1 つの動作ずつ keys.ini の [keys] の形で\n"
              "表示します ($XDG_CONFIG_HOME/quillforge/keys.ini, なければ\n"

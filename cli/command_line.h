@@ -8,11 +8,24 @@
 #include "cli/export_arguments.h"
 #include "cli/import_arguments.h"
 #include "cli/preview_arguments.h"
+#include "cli/render_arguments.h"
+#include "cli/stats_arguments.h"
 
 namespace quillforge {
 
 struct CommandLine {
-  enum class Action { kEdit, kExport, kImport, kPreview, kKeys, kHelp, kVersion, kUsageError };
+  enum class Action {
+    kEdit,
+    kExport,
+    kImport,
+    kPreview,
+    kRender,
+    kStats,
+    kKeys,
+    kHelp,
+    kVersion,
+    kUsageError
+  };
   Action action = Action::kEdit;
   // kEdit: the chart file to open, as the file system names it; empty for a new chart.
   std::string file;
@@ -24,12 +37,16 @@ struct CommandLine {
   ImportArguments import_arguments;
   // kPreview: what "quillforge preview ..." asks for.
   PreviewArguments preview_arguments;
+  // kRender, kStats: what "quillforge render ..." and "quillforge stats ..." ask for.
+  RenderArguments render_arguments;
+  StatsArguments stats_arguments;
   // kUsageError: one line saying what is wrong and how the program is used.
   QString error;
 };
 
 // Reads the program's arguments as the system passed them, the program's own name first.
-// "export", "import", "preview" or "keys" as the first argument starts that command; a chart file
+// "export", "import", "preview", "render", "stats" or "keys" as the first argument starts that
+// command; a chart file
 // of either name opens as "./export" or after "--".
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 

@@ -252,6 +252,7 @@ void ChartDocument::Prepare(MeasureEdit& edit) {
 }
 
 void ChartDocument::Forward(MeasureEdit& edit) {
+  MeasureTouched(edit.measure_no);
   if (!edit.committed) {
     SetMeasure(chart_.measure, edit.measure_no, edit.steps_after, edit.cursor_after);
     RecordChange({}, /*measure_changed=*/true);
@@ -264,6 +265,7 @@ void ChartDocument::Forward(MeasureEdit& edit) {
 }
 
 void ChartDocument::Backward(MeasureEdit& edit) {
+  MeasureTouched(edit.measure_no);
   if (!edit.committed) {
     SetMeasure(chart_.measure, edit.measure_no, edit.steps_before, edit.cursor_before);
     RecordChange({}, /*measure_changed=*/true);
@@ -308,13 +310,18 @@ void ChartDocument::Forward(CommitEdit& edit) {
   lines.push_back(LineOf(edit.measure_no, edit.steps));
   LinePushed();
   SetMeasure(chart_.measure, NextMeasureNo(edit.measure_no), 0, kFirstRow);
+  MeasureTouched(edit.measure_no);
+  MeasureTouched(chart_.measure.measure_no);
   RecordChange({lines.size() - 1, 0, std::span(&lines.back(), 1)}, /*measure_changed=*/true);
 }
 
 void ChartDocument::Backward(CommitEdit& edit) {
   ChartLines& lines = chart_.chart_lines;
+  const std::int32_t next = chart_.measure.measure_no;
   PopLine();
   SetMeasure(chart_.measure, edit.measure_no, edit.steps, edit.cursor_before);
+  MeasureTouched(edit.measure_no);
+  MeasureTouched(next);
   RecordChange({lines.size(), 1, {}}, /*measure_changed=*/true);
 }
 
@@ -330,12 +337,16 @@ void ChartDocument::Forward(TakeBackEdit& edit) {
     lines.clear();
     index_.Rebuild(lines);
     SetMeasure(chart_.measure, 1, 0, kFirstRow);
+    EveryMeasureTouched();
   } else {
     if (!lines.empty()) {
       at = lines.size() - 1;
       edit.taken->push_back(PopLine());
+      MeasureTouched(LineNumber(edit.taken->back()));
     }
     SetMeasure(chart_.measure, edit.measure_no - 1, 0, kFirstRow);
+    MeasureTouched(edit.measure_no);
+    MeasureTouched(edit.measure_no - 1);
   }
   RecordChange({at, edit.taken->size(), {}}, /*measure_changed=*/true);
 }
@@ -344,12 +355,15 @@ void ChartDocument::Backward(TakeBackEdit& edit) {
   ChartLines& lines = chart_.chart_lines;
   const std::size_t at = lines.size();
   for (std::string& line : *edit.taken) {
+    MeasureTouched(LineNumber(line));
     lines.push_back(std::move(line));
     index_.PushBack(lines.back());
   }
   lines_hash_.Entered(lines, at, lines.size() - at);
   edit.taken.reset();
   SetMeasure(chart_.measure, edit.measure_no, edit.steps, edit.cursor_before);
+  MeasureTouched(edit.measure_no);
+  MeasureTouched(edit.measure_no - 1);
   RecordChange({at, 0, std::span(lines).subspan(at)}, /*measure_changed=*/true);
 }
 
@@ -398,6 +412,7 @@ void ChartDocument::Swap(ReplaceEdit& edit) {
   lines_hash_.Rebuild(chart_.chart_lines);
   shown_.reset();
   chart_touched_ = true;
+  EveryMeasureTouched();
 }
 
 void ChartDocument::Swap(SongEdit& edit) {
@@ -449,6 +464,22 @@ void ChartDocument::RecordChange(const LineSplice& lines, bool measure_changed) 
   chart_touched_ = true;
   if (journal_)
     journal_->RecordChange(lines, measure_changed ? &chart_.measure : nullptr, unsaved());
+}
+
+void ChartDocument::MeasureTouched(std::int32_t measure_no) {
+  // Beyond a few measures a change is as good as a whole chart's.
+  constexpr std::size_t kMostMeasuresTold = 64;
+  if (every_measure_touched_) return;
+  if (measures_touched_.size() >= kMostMeasuresTold) {
+    EveryMeasureTouched();
+    return;
+  }
+  measures_touched_.push_back(measure_no);
+}
+
+void ChartDocument::EveryMeasureTouched() {
+  every_measure_touched_ = true;
+  measures_touched_.clear();
 }
 
 void ChartDocument::RecordWholeChart() {
@@ -543,6 +574,8 @@ DocumentChanges ChartDocument::TakeChanges() {
   const ExportTarget* target = ActiveExportTarget();
   const bool is_unsaved = unsaved();
   changes.chart = std::exchange(chart_touched_, false);
+  changes.measures = std::exchange(measures_touched_, {});
+  changes.every_measure = std::exchange(every_measure_touched_, false);
   changes.file = reported_.file != file_path_;
   changes.song = reported_.song != song_;
   changes.export_target = target != nullptr ? reported_.export_target != *target
@@ -587,6 +620,7 @@ void ChartDocument::Restore(const JournalState& state) {
   ReadSong();
   if (state.song) song_.values = SongValuesFrom(*state.song);
   chart_touched_ = true;
+  EveryMeasureTouched();
   history_.Clear();
   index_.Rebuild(chart_.chart_lines);
   lines_hash_.Rebuild(chart_.chart_lines);

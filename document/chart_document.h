@@ -48,6 +48,10 @@ struct DocumentChanges {
   bool song = false;
   bool export_target = false;
   bool unsaved = false;  // whether the chart is unsaved
+  // The measures (by number) whose steps may show otherwise, so that a view of many measures
+  // draws only those again; every_measure when any may (an open, "new", an undo of either).
+  std::vector<std::int32_t> measures;
+  bool every_measure = false;
   // For the error box: the song's simfile was refused when the song was read.
   std::vector<std::string> errors;
   // For the notice that takes no key: the journal stopped working.
@@ -93,6 +97,9 @@ class ChartDocument {
   // for its number, else its last line, found through the index; else none.
   std::array<StepMask, kRowsPerMeasure> StepsOfMeasure(std::int32_t measure_no);
   bool ShowsCommittedMeasure() const { return shown_.has_value(); }
+  // The rows of a measure as the editor shows it: the measure in progress for its number, else
+  // the measure's last line, empty when it has none.
+  std::array<StepMask, kRowsPerMeasure> StepsOfMeasure(std::int32_t measure_no);
   // Whether the chart (its lines, the measure in progress's steps and number; not the cursor)
   // differs from what was last saved, opened or made new, however it got there.
   bool unsaved() const;
@@ -207,6 +214,9 @@ class ChartDocument {
   void MarkSaved();
   void RecordChange(const LineSplice& lines, bool measure_changed);
   void RecordWholeChart();
+  // What TakeChanges reports of the measures.
+  void MeasureTouched(std::int32_t measure_no);
+  void EveryMeasureTouched();
   void ShowAfterStep(const ChartEdit& edit, bool undone);
 
   // What unsaved() compares: the chart's lines by their hash, the measure in progress as it is.
@@ -232,6 +242,8 @@ class ChartDocument {
     bool unsaved = false;
   } reported_;
   bool chart_touched_ = false;
+  std::vector<std::int32_t> measures_touched_;
+  bool every_measure_touched_ = false;
   std::vector<std::string> errors_;
   std::unique_ptr<ChartJournal> journal_;
   EditHistory history_;

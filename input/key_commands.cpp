@@ -139,6 +139,7 @@ EditorCommand CommandForAction(const MeasureBuffer& shown, std::int32_t in_progr
     case Action::kExport:
     case Action::kSongForm:
     case Action::kKeyForm:
+    case Action::kOverview:
       return std::monostate{};
   }
   return std::monostate{};

@@ -60,6 +60,7 @@ constexpr ActionRow kActionRows[] = {
     {Action::kExport, "export", kLeavesPlaying},
     {Action::kSongForm, "song-form", kLeavesPlaying},
     {Action::kKeyForm, "key-form", kLeavesPlaying},
+    {Action::kOverview, "overview", kLeavesPlaying},
 };
 
 constexpr std::size_t kActionCount = std::size(kActionRows);
@@ -68,7 +69,7 @@ constexpr bool RowsFollowTheEnum() {
   for (std::size_t i = 0; i < kActionCount; ++i) {
     if (static_cast<std::size_t>(kActionRows[i].action) != i) return false;
   }
-  return static_cast<std::size_t>(Action::kKeyForm) + 1 == kActionCount;
+  return static_cast<std::size_t>(Action::kOverview) + 1 == kActionCount;
 }
 static_assert(RowsFollowTheEnum(), "one row per action, in the order of the enum, up to its last");
 

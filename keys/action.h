@@ -52,6 +52,7 @@ enum class Action : std::uint8_t {
   kExport,
   kSongForm,
   kKeyForm,
+  kOverview,  // opens and closes the overview window beside the editor
 };
 
 // Every action, in the order above.
@@ -64,8 +65,8 @@ std::string_view ActionName(Action action);
 std::optional<Action> ActionNamed(std::string_view name);
 
 // Whether a play stops before the action: it changes the chart, moves the cursor or the view,
-// opens a chart, undoes or redoes. Playing, stopping, the export and the song's and the keys'
-// forms leave a play going.
+// opens a chart, undoes or redoes. Playing, stopping, the export, the song's and the keys' forms
+// and the overview leave a play going.
 bool StopsPlayback(Action action);
 
 }  // namespace quillforge

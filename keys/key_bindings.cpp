@@ -66,6 +66,7 @@ constexpr KeyBinding kKeypadLayout[] = {
     {Key::kLetterE, kCtrl, Action::kExport},
     {Key::kLetterM, kCtrl, Action::kSongForm},
     {Key::kLetterK, kCtrl, Action::kKeyForm},
+    {Key::kLetterG, kCtrl, Action::kOverview},
 };
 
 // The keypad printed on a laptop's letter keys, in the keypad's places; Shift does what Ctrl does

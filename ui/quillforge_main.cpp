@@ -101,6 +101,13 @@ void Tfrm_main::React(Redraw redraw) {
     }
   }
   if (changes.song) player_.SetSong(document_.song());
+  if (overview_ && overview_->isVisible()) {
+    if (changes.song) {
+      const SongTiming timing = OverviewTiming();
+      overview_->SetTiming(&timing);
+    }
+    overview_->Follow(document_, changes);
+  }
   if (redraw == Redraw::kFrame) DrawFrame();
   for (const std::string& error : changes.errors) platform::ShowErrorBox(this, error);
   if (changes.journal_failure) platform::ShowNotice(this, *changes.journal_failure);
@@ -142,6 +149,9 @@ void Tfrm_main::FormKeyUp(const QKeyEvent& event) {
         break;
       case Action::kKeyForm:
         EditKeys();
+        break;
+      case Action::kOverview:
+        ToggleOverview();
         break;
       default:
         Change(
@@ -200,6 +210,37 @@ void Tfrm_main::EditKeys() {
                [&path](const KeySettings& settings) { SaveKeysFile(path, settings); });
   if (form.exec() != QDialog::Accepted) return;
   SetKeySettings(form.settings());
+}
+
+void Tfrm_main::ToggleOverview() {
+  if (!overview_) {
+    overview_ = std::make_unique<OverviewWindow>(this, [this](std::int32_t measure_no) {
+      Dispatch([this, measure_no] { ShowFromOverview(measure_no); });
+    });
+  }
+  if (!overview_->isVisible()) {
+    const SongTiming timing = OverviewTiming();
+    overview_->Reset(document_, &timing);
+    HeardChanged();
+  }
+  overview_->Toggle();
+}
+
+SongTiming Tfrm_main::OverviewTiming() const {
+  return TimingOf(document_.song()).timing;
+}
+
+void Tfrm_main::ShowFromOverview(std::int32_t measure_no) {
+  player_.Stop();
+  Change([&] { document_.Show(measure_no); });
+}
+
+void Tfrm_main::HeardChanged() {
+  DrawFrame();
+  if (!overview_ || !overview_->isVisible()) return;
+  const std::int32_t shown = document_.shown_measure().measure_no;
+  const std::optional<int> row = player_.RowHeard(shown);
+  overview_->SetHeard(row ? std::optional(shown) : std::nullopt, row.value_or(kFirstRow));
 }
 
 int Tfrm_main::ShownCursorRow() const {

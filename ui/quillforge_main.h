@@ -17,6 +17,7 @@
 #include "ui/chart_exporter.h"
 #include "ui/chart_importer.h"
 #include "ui/chart_player.h"
+#include "ui/overview_window.h"
 
 namespace quillforge {
 
@@ -39,6 +40,9 @@ class Tfrm_main : public platform::Form {
   bool credits_shown() const { return credits_shown_; }
   void ShowCredits(bool shown);
   ChartPlayer& player() { return player_; }
+  // Ctrl+G: the overview beside the window, made the first time it is asked for.
+  void ToggleOverview();
+  OverviewWindow* overview() { return overview_.get(); }
 
   // At start, before the window shows: offers back unsaved work that an editor left in the
   // journal folder, then records every change of this run in a journal of its own.
@@ -94,6 +98,12 @@ class Tfrm_main : public platform::Form {
   void EditKeys();
   // The cursor line's row: the row being heard while the measure on screen plays.
   int ShownCursorRow() const;
+  // The row heard moved, or a play ended: the cursor line and the overview follow.
+  void HeardChanged();
+  // The song's timing as the overview places the measures.
+  SongTiming OverviewTiming() const;
+  // A click on a measure of the overview: shown as paging shows it.
+  void ShowFromOverview(std::int32_t measure_no);
 
   SettingsSongStore song_store_;
   ChartDocument document_{&song_store_};
@@ -108,7 +118,8 @@ class Tfrm_main : public platform::Form {
   std::string keys_file_;
   KeySettings key_settings_;
   std::vector<KeyBinding> bindings_ = BindingsInEffect(key_settings_);
-  ChartPlayer player_{this, [this] { Dispatch([this] { DrawFrame(); }); }};
+  ChartPlayer player_{this, [this] { Dispatch([this] { HeardChanged(); }); }};
+  std::unique_ptr<OverviewWindow> overview_;
 };
 
 // The window of this run, which main creates.

@@ -1,4 +1,4 @@
-// Every command that writes a file the user names (export, import, preview) says, when it cannot,
+// Every command that writes a file the user names (export, import, preview, render) says, when it cannot,
 // which file by its absolute path and why, on standard error with exit status 1, and leaves what
 // was there as it was.
 #include <gtest/gtest.h>
@@ -43,7 +43,7 @@ TEST(OutputFile, EveryCommandNamesTheFileItCannotWriteAndWhy) {
   const struct {
     const char* command;
     const char* extension;
-  } commands[] = {{"export", "sm"}, {"import", "vlk"}, {"preview", "wav"}};
+  } commands[] = {{"export", "sm"}, {"import", "vlk"}, {"preview", "wav"}, {"render", "png"}};
   const auto arguments_of = [](const std::string& command, const std::string& out) {
     const QString target = QString::fromStdString(out);
     if (command == "import") return QStringList{"import", "song.sm", target};

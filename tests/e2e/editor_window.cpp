@@ -51,7 +51,6 @@ EditorWindow::EditorWindow(const XDisplay& display, const std::string& folder,
   display_.Xdotool({"windowfocus", "--sync", window_id_});
 }
 
-// One value of xdotool's "getwindowgeometry --shell" output, such as "X" or "WIDTH".
 int GeometryValue(const std::string& geometry, const std::string& name) {
   std::istringstream in(geometry);
   for (std::string line; std::getline(in, line);) {

@@ -28,6 +28,9 @@ struct EditorStart {
   std::vector<std::string> arguments;
 };
 
+// One value of xdotool's "getwindowgeometry --shell" output, such as "X" or "WIDTH".
+int GeometryValue(const std::string& geometry, const std::string& name);
+
 class EditorWindow {
  public:
   // Starts the editor in `folder` (where its save dialog opens), answers the question at start

@@ -113,6 +113,7 @@ const KeyRow kKeyRows[] = {
     {"E", Qt::Key_E, false, kNothing, KeepsPlaying(kExport), KeepsPlaying(kExport)},
     {"M", Qt::Key_M, false, kNothing, KeepsPlaying(kSongForm), KeepsPlaying(kSongForm)},
     {"K", Qt::Key_K, false, kNothing, KeepsPlaying(kKeyForm), KeepsPlaying(kKeyForm)},
+    {"G", Qt::Key_G, false, kNothing, KeepsPlaying(kOverview), KeepsPlaying(kOverview)},
     {"M flagged keypad", Qt::Key_M, true, kNothing, kNothing, kNothing},
     // Keys without an action leave a play going: the main keyboard's digits, plus, slash,
     // asterisk and minus, the left and right arrows, the keypad's decimal key, other letters.

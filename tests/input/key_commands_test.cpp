@@ -191,7 +191,8 @@ TEST(CommandForAction, TheWindowsActionsAskNothingOfTheDocument) {
   shown.measure_no = kStartMeasure;
   for (const std::int32_t in_progress : {kStartMeasure, kStartMeasure + 1}) {
     for (const Action action : {Action::kPlay, Action::kLoop, Action::kStop, Action::kOpen,
-                                Action::kExport, Action::kSongForm, Action::kKeyForm}) {
+                                Action::kExport, Action::kSongForm, Action::kKeyForm,
+                                Action::kOverview}) {
       SCOPED_TRACE(ActionName(action));
       EXPECT_TRUE(
           std::holds_alternative<std::monostate>(CommandForAction(shown, in_progress, action)));

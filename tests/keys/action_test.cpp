@@ -58,6 +58,7 @@ constexpr NamedAction kNames[] = {
     {Action::kExport, "export"},
     {Action::kSongForm, "song-form"},
     {Action::kKeyForm, "key-form"},
+    {Action::kOverview, "overview"},
 };
 
 TEST(ActionNames, EveryActionHasItsNameAndEveryNameFindsItsAction) {

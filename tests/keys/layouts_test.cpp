@@ -114,6 +114,8 @@ const ChordRow kChordRows[] = {
     {"Ctrl+KeyM", kSongForm, kSongForm},
     {"Ctrl+KeyK", kKeyForm, kKeyForm},
     {"Ctrl+Shift+KeyK", kKeyForm, kKeyForm},
+    {"Ctrl+KeyG", kOverview, kOverview},
+    {"KeyG", kNothing, kNothing},
     {"Digit1", kNothing, kNothing},
     {"KeyA", kNothing, kNothing},
 };
