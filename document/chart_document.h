@@ -93,12 +93,10 @@ class ChartDocument {
   // The measure on show: the measure in progress, or a committed measure (one numbered below
   // it) decoded from its last line, empty when its number has none.
   const MeasureBuffer& shown_measure() const { return shown_ ? *shown_ : chart_.measure; }
-  // The arrows of the measure labelled measure_no as a play hears it: the measure in progress
-  // for its number, else its last line, found through the index; else none.
-  std::array<StepMask, kRowsPerMeasure> StepsOfMeasure(std::int32_t measure_no);
   bool ShowsCommittedMeasure() const { return shown_.has_value(); }
-  // The rows of a measure as the editor shows it: the measure in progress for its number, else
-  // the measure's last line, empty when it has none.
+  // The rows of a measure as the editor shows it and a play hears it: the measure in progress
+  // for its number, else the measure's last line (found through the index), empty when it has
+  // none.
   std::array<StepMask, kRowsPerMeasure> StepsOfMeasure(std::int32_t measure_no);
   // Whether the chart (its lines, the measure in progress's steps and number; not the cursor)
   // differs from what was last saved, opened or made new, however it got there.
