@@ -21,6 +21,8 @@
 #include <thread>
 
 #include "bench/ratio_reporter.h"
+#include "document/chart_document.h"
+#include "model/measure_line.h"
 #include "sound/mixer.h"
 #include "sound/music_file.h"
 #include "sound/play_plan.h"
@@ -147,6 +149,96 @@ BENCHMARK(BM_KeyToFirstSample)
     ->Repetitions(20)
     ->ReportAggregatesOnly(true);
 
+// Keypad * as the window does it, the measure's arrows asked of the document: on a chart of
+// one measure, and on one of 100,000 measures, playing a measure in its middle.
+Chart ChartOfMeasures(std::int32_t measures) {
+  Chart chart;
+  chart.measure = BusyChart().measure;
+  for (std::int32_t measure_no = 1; measure_no <= measures; ++measure_no) {
+    chart.measure.measure_no = measure_no;
+    if (measure_no < measures) chart.chart_lines.push_back(FormatMeasureLine(chart.measure));
+  }
+  return chart;
+}
+
+void KeyToFirstSampleOn(benchmark::State& state, std::int32_t measures) {
+  Server();
+  SinkWatch watch;
+  Player player;
+  ChartDocument document(ChartOfMeasures(measures));
+  const std::int32_t played = measures / 2 + 1;
+  const StepsOfMeasure steps = [&](std::int32_t n) { return document.StepsOfMeasure(n); };
+  for (auto _ : state) {
+    watch.AwaitSilence();
+    const double pressed = Now();
+    player.PlayMeasure(steps, played, SongTiming{}, false, nullptr, false);
+    state.SetIterationTime(watch.SoundTime() - pressed);
+    player.Stop();
+  }
+}
+
+void BM_KeyOnOneMeasureChart(benchmark::State& state) {
+  KeyToFirstSampleOn(state, 1);
+}
+BENCHMARK(BM_KeyOnOneMeasureChart)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(20)
+    ->ReportAggregatesOnly(true);
+
+void BM_KeyOn100000MeasureChart(benchmark::State& state) {
+  KeyToFirstSampleOn(state, 100000);
+}
+BENCHMARK(BM_KeyOn100000MeasureChart)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(20)
+    ->ReportAggregatesOnly(true);
+
+// A play after nine others in the same player against the first: a stream that shrinks or
+// waits as plays go on shows here.
+void KeyToFirstSampleOfPlay(benchmark::State& state, int play) {
+  Server();
+  SinkWatch watch;
+  const Chart chart = BusyChart();
+  for (auto _ : state) {
+    Player player;
+    for (int earlier = 1; earlier < play; ++earlier) {
+      watch.AwaitSilence();
+      player.PlayMeasure(StepsOfChart(chart), 2, SongTiming{}, false, nullptr, false);
+      watch.SoundTime();
+      player.Stop();
+    }
+    watch.AwaitSilence();
+    const double pressed = Now();
+    player.PlayMeasure(StepsOfChart(chart), 2, SongTiming{}, false, nullptr, false);
+    state.SetIterationTime(watch.SoundTime() - pressed);
+    player.Stop();
+  }
+}
+
+void BM_FirstPlayKeyToSound(benchmark::State& state) {
+  KeyToFirstSampleOfPlay(state, 1);
+}
+BENCHMARK(BM_FirstPlayKeyToSound)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
+
+void BM_TenthPlayKeyToSound(benchmark::State& state) {
+  KeyToFirstSampleOfPlay(state, 10);
+}
+BENCHMARK(BM_TenthPlayKeyToSound)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
+
 // The floor: a QAudioSink opened on the default device and started on the mixed sound.
 void BM_BareSinkToFirstSample(benchmark::State& state) {
   Server();
@@ -242,6 +334,12 @@ BENCHMARK(BM_MeasureSoundDuration)->UseManualTime()->Iterations(1)->Repetitions(
 const int kKeyRatio =
     AddRatio({"BM_KeyToFirstSample/iterations:1/repeats:20/manual_time",
               "BM_BareSinkToFirstSample/iterations:1/repeats:20/manual_time", 1.2});
+const int kLongChartRatio =
+    AddRatio({"BM_KeyOn100000MeasureChart/iterations:1/repeats:20/manual_time",
+              "BM_KeyOnOneMeasureChart/iterations:1/repeats:20/manual_time", 1.1});
+const int kTenthPlayRatio =
+    AddRatio({"BM_TenthPlayKeyToSound/iterations:1/repeats:10/manual_time",
+              "BM_FirstPlayKeyToSound/iterations:1/repeats:10/manual_time", 1.2});
 const int kDecodeRatio = AddRatio({"BM_DecodeOggSong/iterations:1/repeats:20",
                                    "BM_LibsndfileOggSong/iterations:1/repeats:20", 1.2});
 const int kMixRatio = AddRatio({"BM_MixMeasure/repeats:20",

@@ -16,6 +16,11 @@ namespace {
 constexpr qint64 kBytesPerFrame = kOutputChannels * sizeof(std::int16_t);
 // How often the heard position is read from the sink while playing.
 constexpr int kPollMilliseconds = 5;
+// The heard position moves every few milliseconds while the server plays; standing still this
+// long, the server has not taken the play (a suspended sink, a server that hangs). It first
+// moves by what the server buffers, played or not, so only a second heard shows that it plays.
+constexpr qint64 kLongestStillMilliseconds = 2000;
+constexpr std::int64_t kHeardToBelieve = kOutputRate;
 
 }  // namespace
 
@@ -70,15 +75,10 @@ SoundStream::~SoundStream() = default;
 void SoundStream::Start(std::shared_ptr<const std::vector<std::int16_t>> sound,
                         std::int64_t loop_start, bool loop) {
   starting_ = false;
-  if (failed_) {
-    played_frames_ = -1;
-    return;
-  }
+  // Asked again at every play, on this thread, so that a key never waits for it.
   const QAudioDevice device = QMediaDevices::defaultAudioOutput();
   if (device.isNull()) {
-    failed_ = true;
-    played_frames_ = -1;
-    emit Failed(QStringLiteral("音を出せません: ｻｳﾝﾄﾞｻｰﾊﾞｰか出力装置がありません"));
+    Fail(QStringLiteral("音を出せません: ｻｳﾝﾄﾞｻｰﾊﾞｰか出力装置がありません"));
     return;
   }
   if (!source_) {
@@ -102,12 +102,19 @@ void SoundStream::Start(std::shared_ptr<const std::vector<std::int16_t>> sound,
   played_frames_ = 0;
   sink_->start(source_.get());
   if (sink_->error() == QAudio::OpenError || sink_->error() == QAudio::FatalError) {
-    failed_ = true;
-    played_frames_ = -1;
-    emit Failed(QStringLiteral("音を出せません: 出力装置を開けません"));
+    Fail(QStringLiteral("音を出せません: 出力装置を開けません"));
     return;
   }
+  still_since_.start();
   poll_->start();
+}
+
+void SoundStream::Fail(const QString& message) {
+  Halt();
+  played_frames_ = -1;
+  if (failure_told_) return;
+  failure_told_ = true;
+  emit Failed(message);
 }
 
 void SoundStream::Poll() {
@@ -116,6 +123,13 @@ void SoundStream::Poll() {
   // Qt's PulseAudio sink reports the stream's playback time: what the server has played, not
   // what it was handed. To the nearest frame, so that the end is seen.
   const std::int64_t heard = (sink_->processedUSecs() * kOutputRate + 500'000) / 1'000'000;
+  if (heard != played_frames_.load()) {
+    still_since_.start();
+  } else if (still_since_.elapsed() > kLongestStillMilliseconds) {
+    Fail(QStringLiteral("音が出ません: ｻｳﾝﾄﾞｻｰﾊﾞｰが再生しません"));
+    return;
+  }
+  if (heard >= std::min(length_, kHeardToBelieve)) failure_told_ = false;
   if (!loop_ && heard >= length_) {
     Halt();
     return;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QAudioSink>
+#include <QElapsedTimer>
 #include <QIODevice>
 #include <QObject>
 #include <QThread>
@@ -71,13 +72,18 @@ class SoundStream : public QObject {
 
  private:
   void Poll();
+  // A play that cannot sound ends; its reason is said once, until a play is heard again.
+  void Fail(const QString& message);
 
   std::unique_ptr<QAudioSink> sink_;
   std::unique_ptr<PcmSource> source_;
   std::unique_ptr<QTimer> poll_;
   std::int64_t length_ = 0;
   bool loop_ = false;
-  bool failed_ = false;
+  // A failure said since the last play that was heard.
+  bool failure_told_ = false;
+  // Since the heard position last moved.
+  QElapsedTimer still_since_;
   std::atomic<bool> starting_{false};
   std::atomic<std::int64_t> played_frames_{-1};
   std::atomic<std::int64_t> handed_frames_{0};

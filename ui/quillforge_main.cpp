@@ -132,8 +132,9 @@ void Tfrm_main::FormKeyUp(const QKeyEvent& event) {
       case Action::kPlay:
       case Action::kLoop:
         // The measure on screen: the one in progress, or a committed one gone back to.
-        player_.Play([this](std::int32_t measure_no) { return document_.StepsOfMeasure(measure_no); },
-                     document_.shown_measure().measure_no, *action == Action::kLoop);
+        player_.Play(
+            [this](std::int32_t measure_no) { return document_.StepsOfMeasure(measure_no); },
+            document_.shown_measure().measure_no, *action == Action::kLoop);
         return;
       case Action::kStop:
         player_.Stop();

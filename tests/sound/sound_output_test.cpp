@@ -64,6 +64,34 @@ std::vector<std::int64_t> RelativeTo(const std::vector<std::int64_t>& onsets, st
   return relative;
 }
 
+// A server that takes a play and plays nothing (its sink suspended): the play ends and says so,
+// once however often it is tried; once the sink plays again, so do the plays, unasked for.
+TEST_F(SoundOutputTest, APlayTheServerDoesNotTakeIsSaidOnceAndTheNextPlayTriesAgain) {
+  const PlayPlan plan = SixteenthsPlan();
+  const auto sound = std::make_shared<const std::vector<std::int16_t>>(MixPlan(plan, nullptr));
+  SoundOutput output;
+  QSignalSpy failed(&output, &SoundOutput::Failed);
+  server_->SuspendSink(true);
+  output.Play(sound, plan.measure_start, false);
+  ASSERT_TRUE(failed.wait(5000));
+  EXPECT_EQ(failed.front().front().toString(),
+            QStringLiteral("音が出ません: ｻｳﾝﾄﾞｻｰﾊﾞｰが再生しません"));
+  EXPECT_FALSE(output.PlayedFrames());
+  output.Play(sound, plan.measure_start, false);
+  EXPECT_FALSE(failed.wait(3000));
+  EXPECT_EQ(failed.count(), 1);
+  EXPECT_FALSE(output.PlayedFrames());
+
+  server_->SuspendSink(false);
+  server_->StartRecording();
+  output.Play(sound, plan.measure_start, false);
+  Spin(1500ms);
+  output.Stop();
+  const std::vector<std::int16_t> recorded = server_->StopRecording();
+  EXPECT_FALSE(ClickOnsets(recorded, kQuietFrames).empty());
+  EXPECT_EQ(failed.count(), 1);
+}
+
 TEST_F(SoundOutputTest, NothingSoundsUntilAPlayAndEveryClickLandsOnItsSample) {
   SoundOutput output;
   server_->StartRecording();

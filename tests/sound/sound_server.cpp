@@ -80,6 +80,15 @@ SoundServer::~SoundServer() {
   std::filesystem::remove_all(folder_, ignored);
 }
 
+void SoundServer::SuspendSink(bool suspended) {
+  pid_t pactl = Spawn({"pactl", "suspend-sink", kSink, suspended ? "1" : "0"}, "/dev/null");
+  int status = 0;
+  waitpid(pactl, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    throw std::runtime_error("pactl could not suspend or resume the sink");
+  }
+}
+
 void SoundServer::StartRecording() {
   End(recorder_);
   recorder_ = Spawn({"parec", "-d", std::string(kSink) + ".monitor", "--raw", "--format=s16le",

@@ -21,6 +21,9 @@ class SoundServer {
   SoundServer(const SoundServer&) = delete;
   SoundServer& operator=(const SoundServer&) = delete;
 
+  // Suspends the sink, so that the server takes streams and plays nothing, or resumes it.
+  void SuspendSink(bool suspended);
+
   // Records the sink's monitor (48 kHz 16-bit stereo) from now on, with a 5 ms latency.
   void StartRecording();
   // Frames recorded so far.
