@@ -1,6 +1,8 @@
 // Qt's parse errors in Japanese, and the raw bytes of a decoded argument.
 #include "cli/option_parsing.h"
 
+#include "formats/decimal_text.h"
+
 namespace quillforge {
 
 QString ParseErrorText(const QCommandLineParser& parser) {
@@ -23,6 +25,27 @@ std::string RawArgument(const std::vector<std::string>& arguments, const QString
     if (decoded[static_cast<qsizetype>(i)] == wanted) return arguments[i];
   }
   return wanted.toLocal8Bit().toStdString();
+}
+
+std::optional<QString> ReadMeasureRange(const QCommandLineParser& parser,
+                                        const QCommandLineOption& from,
+                                        const QCommandLineOption& to,
+                                        std::optional<std::int32_t>& first,
+                                        std::optional<std::int32_t>& last) {
+  for (const auto& [option, value] : {std::pair{&from, &first}, std::pair{&to, &last}}) {
+    if (!parser.isSet(*option)) continue;
+    const QString text = parser.value(*option);
+    const std::optional<int> number = ParseWholeNumber(text.toStdString());
+    if (!number || *number < 1) {
+      return QStringLiteral("--%1 %2 は 1 以上の小節番号ではありません")
+          .arg(option->names().front(), text);
+    }
+    *value = *number;
+  }
+  if (first && last && *first > *last) {
+    return QStringLiteral("--from %1 が --to %2 より後です").arg(*first).arg(*last);
+  }
+  return std::nullopt;
 }
 
 }  // namespace quillforge

@@ -5,6 +5,8 @@
 #include <QCommandLineParser>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,5 +20,13 @@ QString ParseErrorText(const QCommandLineParser& parser);
 // by what Qt decoded from it; bytes Qt cannot decode stay as they were.
 std::string RawArgument(const std::vector<std::string>& arguments, const QStringList& decoded,
                         const QString& wanted);
+
+// --from and --to as given: measure numbers 1 or more, --from not after --to. The message when
+// they are not; each left unset when it is not given.
+std::optional<QString> ReadMeasureRange(const QCommandLineParser& parser,
+                                        const QCommandLineOption& from,
+                                        const QCommandLineOption& to,
+                                        std::optional<std::int32_t>& first,
+                                        std::optional<std::int32_t>& last);
 
 }  // namespace quillforge

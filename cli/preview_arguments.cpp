@@ -49,20 +49,7 @@ ParsedPreview ParsePreviewArguments(const std::vector<std::string>& arguments,
   PreviewArguments result;
   result.chart = RawArgument(arguments, decoded, files[0]);
   result.out = RawArgument(arguments, decoded, files[1]);
-  for (const auto& [option, value] :
-       {std::pair{&from, &result.from}, std::pair{&to, &result.to}}) {
-    if (!parser.isSet(*option)) continue;
-    const QString text = parser.value(*option);
-    const std::optional<int> number = ParseWholeNumber(text.toStdString());
-    if (!number || *number < 1) {
-      return Error(QStringLiteral("--%1 %2 は 1 以上の小節番号ではありません")
-                       .arg(option->names().front(), text));
-    }
-    *value = *number;
-  }
-  if (result.from && result.to && *result.from > *result.to) {
-    return Error(QStringLiteral("--from %1 が --to %2 より後です").arg(*result.from).arg(*result.to));
-  }
+  if (auto fault = ReadMeasureRange(parser, from, to, result.from, result.to)) return Error(*fault);
   if (result.from && result.to) {
     if (auto fault = MeasureRangeFault(*result.from, *result.to)) {
       return Error(QString::fromStdString(*fault));
