@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <QProcess>
-
 #include <string>
 #include <vector>
+
+#include "tests/support/program_run.h"
 
 namespace quillforge {
 namespace {
@@ -51,21 +51,11 @@ TEST(CommandLine, AUsageErrorIsOneLineNamingTheOptionAndTheUsage) {
   EXPECT_FALSE(error.contains('\n'));
 }
 
-struct ProgramRun {
-  int exit_code;
-  std::string out, err;
-};
+using testing::ProgramRun;
 
 // Runs the program without any display, as a terminal without X would.
 ProgramRun RunWithoutDisplay(const QStringList& arguments) {
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) environment.remove(name);
-  QProcess program;
-  program.setProcessEnvironment(environment);
-  program.start(QUILLFORGE_EXECUTABLE, arguments);
-  EXPECT_TRUE(program.waitForFinished(20000));
-  return {program.exitCode(), program.readAllStandardOutput().toStdString(),
-          program.readAllStandardError().toStdString()};
+  return testing::RunProgramWithoutDisplay(arguments);
 }
 
 // The preview takes what is not given from the chart's song, and its help says so instead of
@@ -83,7 +73,7 @@ TEST(CommandLine, HelpVersionAndUsageErrorsNeedNoDisplay) {
   const ProgramRun help = RunWithoutDisplay({"--help"});
   EXPECT_EQ(help.exit_code, 0);
   EXPECT_EQ(help.out, HelpText().toStdString());
-  EXPECT_EQ(help.err, "");
+  EXPECT_EQ(help.errors, "");
 
   const ProgramRun version = RunWithoutDisplay({"--version"});
   EXPECT_EQ(version.exit_code, 0);
@@ -97,7 +87,7 @@ TEST(CommandLine, HelpVersionAndUsageErrorsNeedNoDisplay) {
   const ProgramRun unknown = RunWithoutDisplay({"--bogus"});
   EXPECT_EQ(unknown.exit_code, 2);
   EXPECT_EQ(unknown.out, "");
-  EXPECT_EQ(unknown.err, ParseCommandLine({"quillforge", "--bogus"}).error.toStdString() + "\n");
+  EXPECT_EQ(unknown.errors, ParseCommandLine({"quillforge", "--bogus"}).error.toStdString() + "\n");
 }
 
 }  // namespace

@@ -2,11 +2,10 @@
 // keys in effect, with the keys file's problems on standard error and exit status 1.
 #include <gtest/gtest.h>
 
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <string>
 
 #include "cli/command_line.h"
+#include "tests/support/program_run.h"
 #include "tests/support/temp_folder.h"
 
 namespace quillforge {
@@ -32,23 +31,11 @@ TEST(KeysArguments, TakeHelpAndNothingElse) {
   EXPECT_TRUE(HelpText().contains("使い方: quillforge keys\n"));
 }
 
-struct ProgramRun {
-  int exit_code = -1;
-  std::string out;
-  std::string errors;
-};
+using testing::ProgramRun;
 
 ProgramRun RunKeys(const std::string& config_home, const QStringList& extra = {}) {
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-    environment.remove(name);
-  environment.insert("XDG_CONFIG_HOME", QString::fromStdString(config_home));
-  QProcess program;
-  program.setProcessEnvironment(environment);
-  program.start(QUILLFORGE_EXECUTABLE, QStringList{"keys"} + extra);
-  EXPECT_TRUE(program.waitForFinished(60000));
-  return {program.exitCode(), program.readAllStandardOutput().toStdString(),
-          program.readAllStandardError().toStdString()};
+  return testing::RunProgramWithoutDisplay(QStringList{"keys"} + extra, {},
+                                           {{"XDG_CONFIG_HOME", QString::fromStdString(config_home)}});
 }
 
 bool HasLine(const std::string& text, const std::string& line) {

@@ -4,13 +4,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <filesystem>
 #include <functional>
 #include <string>
 
 #include "tests/support/file_size_limit.h"
+#include "tests/support/program_run.h"
 #include "tests/support/temp_folder.h"
 
 namespace quillforge {
@@ -18,21 +17,11 @@ namespace {
 
 using testing::TempFolder;
 
-struct ProgramRun {
-  int exit_code = -1;
-  std::string errors;
-};
+using testing::ProgramRun;
 
 // Runs the program without a display in the folder, so a relative name is the folder's.
 ProgramRun RunProgram(const std::string& folder, const QStringList& arguments) {
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) environment.remove(name);
-  QProcess program;
-  program.setProcessEnvironment(environment);
-  program.setWorkingDirectory(QString::fromStdString(folder));
-  program.start(QUILLFORGE_EXECUTABLE, arguments);
-  EXPECT_TRUE(program.waitForFinished(60000));
-  return {program.exitCode(), program.readAllStandardError().toStdString()};
+  return testing::RunProgramWithoutDisplay(arguments, folder);
 }
 
 TEST(OutputFile, EveryCommandNamesTheFileItCannotWriteAndWhy) {

@@ -3,11 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <string>
 
 #include "overview/overview_layout.h"
+#include "tests/support/program_run.h"
 #include "tests/support/temp_folder.h"
 
 namespace quillforge {
@@ -15,22 +14,10 @@ namespace {
 
 using testing::TempFolder;
 
-struct ProgramRun {
-  int exit_code = -1;
-  std::string out;
-  std::string errors;
-};
+using testing::ProgramRun;
 
 ProgramRun RunProgram(const std::string& folder, const QStringList& arguments) {
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) environment.remove(name);
-  QProcess program;
-  program.setProcessEnvironment(environment);
-  program.setWorkingDirectory(QString::fromStdString(folder));
-  program.start(QUILLFORGE_EXECUTABLE, arguments);
-  EXPECT_TRUE(program.waitForFinished(60000));
-  return {program.exitCode(), program.readAllStandardOutput().toStdString(),
-          program.readAllStandardError().toStdString()};
+  return testing::RunProgramWithoutDisplay(arguments, folder);
 }
 
 // Measures 1, 2 and 4 are streams, 3 holds a jump on row 1 and a hand on row 9; 5 is in
