@@ -81,16 +81,22 @@ void SoundStream::Start(std::shared_ptr<const std::vector<std::int16_t>> sound,
     Fail(QStringLiteral("音を出せません: ｻｳﾝﾄﾞｻｰﾊﾞｰか出力装置がありません"));
     return;
   }
-  if (!source_) {
-    source_ = std::make_unique<PcmSource>(handed_frames_);
-    source_->open(QIODevice::ReadOnly);
+  if (!poll_) {
     poll_ = std::make_unique<QTimer>();
     poll_->setInterval(kPollMilliseconds);
     QObject::connect(poll_.get(), &QTimer::timeout, this, &SoundStream::Poll);
   }
   // A stream of its own for every play: the server gives a restarted stream less buffer each
   // time, down to none, and a play on it goes unheard.
-  if (sink_) sink_->stop();
+  if (sink_) {
+    sink_->stop();
+    // Letting a sink go waits on the server; it goes once this play has started, its source
+    // with it.
+    source_.release()->setParent(sink_.get());
+    sink_.release()->deleteLater();
+  }
+  source_ = std::make_unique<PcmSource>(handed_frames_);
+  source_->open(QIODevice::ReadOnly);
   QAudioFormat format;
   format.setSampleRate(kOutputRate);
   format.setChannelCount(kOutputChannels);
