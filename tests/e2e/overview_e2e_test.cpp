@@ -61,6 +61,11 @@ class OverviewE2eTest : public EditorTest {
     }
     return now;
   }
+  // Ctrl+G typed into the editor; the overview's window, empty when none shows.
+  std::string OpenOverview() {
+    display_->Xdotool({"keydown", "ctrl", "key", "g", "keyup", "ctrl"});
+    return editor_->WaitForDialog("譜面の全体");
+  }
   static QImage Label(const QImage& editor) {
     return editor.copy(layout::kMeasureLabel.x, layout::kMeasureLabel.y, 48, 14);
   }
@@ -70,8 +75,7 @@ TEST_F(OverviewE2eTest, CtrlGShowsTheChartAndTheEditorKeepsTheKeys) {
   StartWithChart();
   const std::string editor = editor_->window_id();
   ASSERT_EQ(Focused(), editor);
-  display_->Xdotool({"keydown", "ctrl", "key", "g", "keyup", "ctrl"});
-  const std::string overview = editor_->WaitForDialog("譜面の全体");
+  const std::string overview = OpenOverview();
   ASSERT_FALSE(overview.empty()) << "no overview";
   EXPECT_EQ(Focused(), editor);
 
@@ -137,8 +141,7 @@ TEST_F(OverviewWithWindowManagerE2eTest, TheEditorKeepsTheFocusWhenTheOverviewSh
   StartWithChart();
   const std::string editor = editor_->window_id();
   ASSERT_EQ(Focused(), editor);
-  display_->Xdotool({"keydown", "ctrl", "key", "g", "keyup", "ctrl"});
-  const std::string overview = editor_->WaitForDialog("譜面の全体");
+  const std::string overview = OpenOverview();
   ASSERT_FALSE(overview.empty()) << "no overview";
   EXPECT_EQ(Focused(), editor);
   // Anywhere on its measures: some measure or none, the focus stays.
