@@ -33,7 +33,8 @@ PlayableTiming MakePlayable(const SongTiming& timing) {
   result.dropped = !std::isfinite(timing.offset);
   result.timing.bpms.clear();
   for (const std::size_t i : PlayedBpms(timing.bpms)) result.timing.bpms.push_back(timing.bpms[i]);
-  // Those before the one in force at beat 0 never sound; what is not a tempo is left out.
+  // What is not a tempo is left out and said; BPMs before the one in force at beat 0 go
+  // without a word, as they never sound in the games either.
   result.dropped = result.dropped || std::any_of(timing.bpms.begin(), timing.bpms.end(),
                                                  [](const BeatValue& bpm) {
                                                    return !std::isfinite(bpm.beat) ||
