@@ -200,5 +200,34 @@ TEST(CommandForAction, TheWindowsActionsAskNothingOfTheDocument) {
   }
 }
 
+// The nudges ask the document for a song nudge, whatever measure is on show.
+TEST(CommandForAction, TheNudgesAskForTheirStepUpOrDown) {
+  const struct {
+    Action action;
+    SongNudge nudge;
+  } cases[] = {
+      {Action::kOffsetDownMillisecond, {NudgeStep::kOffsetMillisecond, false}},
+      {Action::kOffsetUpMillisecond, {NudgeStep::kOffsetMillisecond, true}},
+      {Action::kOffsetDownTenMilliseconds, {NudgeStep::kOffsetTenMilliseconds, false}},
+      {Action::kOffsetUpTenMilliseconds, {NudgeStep::kOffsetTenMilliseconds, true}},
+      {Action::kOffsetDownHalfBeat, {NudgeStep::kOffsetHalfBeat, false}},
+      {Action::kOffsetUpHalfBeat, {NudgeStep::kOffsetHalfBeat, true}},
+      {Action::kBpmDownHundredth, {NudgeStep::kBpmHundredth, false}},
+      {Action::kBpmUpHundredth, {NudgeStep::kBpmHundredth, true}},
+      {Action::kBpmDownOne, {NudgeStep::kBpmOne, false}},
+      {Action::kBpmUpOne, {NudgeStep::kBpmOne, true}},
+  };
+  MeasureBuffer shown;
+  shown.measure_no = kStartMeasure;
+  for (const std::int32_t in_progress : {kStartMeasure, kStartMeasure + 1}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(ActionName(c.action));
+      const EditorCommand command = CommandForAction(shown, in_progress, c.action);
+      ASSERT_TRUE(std::holds_alternative<SongNudge>(command));
+      EXPECT_EQ(std::get<SongNudge>(command), c.nudge);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quillforge
