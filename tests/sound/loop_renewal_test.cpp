@@ -1,0 +1,74 @@
+// A loop given a new song while it plays, on a real (private, null-sink) sound server: the pass
+// under way ends as it began, the next one plays the new timing, with no frame lost between.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <chrono>
+#include <set>
+#include <thread>
+
+#include "sound/play_plan.h"
+#include "sound/player.h"
+#include "tests/sound/sound_server.h"
+
+namespace quillforge {
+namespace {
+
+using testing::ClickOnsets;
+using testing::SoundServer;
+using namespace std::chrono_literals;
+
+constexpr std::int64_t kQuietFrames = 1000;
+// Without music every beat of the empty measure clicks: a beat is 60 / BPM seconds.
+constexpr std::int64_t kBeatAt240 = kOutputRate * 60 / 240;
+constexpr std::int64_t kBeatAt200 = kOutputRate * 60 / 200;
+
+void Spin(std::chrono::milliseconds time) {
+  const auto end = std::chrono::steady_clock::now() + time;
+  while (std::chrono::steady_clock::now() < end) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    std::this_thread::sleep_for(2ms);
+  }
+}
+
+MeasureSteps NoSteps(std::int32_t) {
+  return {};
+}
+
+TEST(LoopRenewal, TheNextPassPlaysTheNewTimingWithoutABreak) {
+  SoundServer server;
+  Player player;
+  server.StartRecording();
+  Spin(200ms);
+  // The lead-in and the measure at 240 BPM: a second each, a click on every beat.
+  player.PlayMeasure(NoSteps, 2, SongTiming{0, {{0, 240}}, {}}, false, nullptr, true);
+  Spin(1300ms);  // into the measure's first pass
+  std::set<int> rows_before;
+  for (int i = 0; i < 20; ++i) {
+    if (const auto heard = player.Heard()) rows_before.insert(heard->row);
+    Spin(10ms);
+  }
+  // Renewed twice before the wrap: only the last one plays.
+  player.Renew(SongTiming{0.3, {{0, 100}}, {}}, false, nullptr);
+  player.Renew(SongTiming{0, {{0, 200}}, {}}, false, nullptr);
+  Spin(2900ms);  // the rest of the first pass, then two passes of 1.2 s
+  const std::optional<HeardRow> heard = player.Heard();
+  player.Stop();
+  const std::vector<std::int64_t> onsets = ClickOnsets(server.StopRecording(), kQuietFrames);
+
+  ASSERT_GE(onsets.size(), 14u) << "the lead-in, the first pass and two passes after";
+  std::vector<std::int64_t> gaps;
+  for (std::size_t i = 1; i < onsets.size(); ++i) gaps.push_back(onsets[i] - onsets[i - 1]);
+  // Seven gaps of the lead-in and the first pass at 240 BPM, the wrap's gap too (the pass ends a
+  // beat after its last click), then beats at 200 BPM.
+  for (std::size_t i = 0; i < gaps.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(gaps[i], i < 8 ? kBeatAt240 : kBeatAt200);
+  }
+  EXPECT_GE(rows_before.size(), 2u);
+  ASSERT_TRUE(heard) << "the row heard is followed through the new passes";
+  EXPECT_EQ(heard->measure_no, 2);
+}
+
+}  // namespace
+}  // namespace quillforge
