@@ -1,12 +1,15 @@
 // A loop given a new song while it plays, on a real (private, null-sink) sound server: the pass
-// under way ends as it began, the next one plays the new timing, with no frame lost between.
+// under way ends as it began, the next one plays the new timing (a BPM's ticks, an offset's
+// music), with no frame lost between.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <chrono>
+#include <memory>
 #include <set>
 #include <thread>
 
+#include "sound/decoded_music.h"
 #include "sound/play_plan.h"
 #include "sound/player.h"
 #include "tests/sound/sound_server.h"
@@ -35,8 +38,19 @@ MeasureSteps NoSteps(std::int32_t) {
   return {};
 }
 
-TEST(LoopRenewal, TheNextPassPlaysTheNewTimingWithoutABreak) {
-  SoundServer server;
+// One server for the process: Qt's PulseAudio backend connects once.
+class LoopRenewal : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { server_ = new SoundServer; }
+  static void TearDownTestSuite() {
+    delete server_;
+    server_ = nullptr;
+  }
+  static inline SoundServer* server_ = nullptr;
+};
+
+TEST_F(LoopRenewal, TheNextPassPlaysTheNewTimingWithoutABreak) {
+  SoundServer& server = *server_;
   Player player;
   server.StartRecording();
   Spin(200ms);
@@ -68,6 +82,39 @@ TEST(LoopRenewal, TheNextPassPlaysTheNewTimingWithoutABreak) {
   EXPECT_GE(rows_before.size(), 2u);
   ASSERT_TRUE(heard) << "the row heard is followed through the new passes";
   EXPECT_EQ(heard->measure_no, 2);
+}
+
+// Music with one short burst at 1.125 s: an eighth into measure 2 at 240 BPM and offset 0, where
+// no tick sounds (the measure is empty and the song has music, so no metronome either).
+std::shared_ptr<const DecodedMusic> OneBurst() {
+  constexpr std::int64_t kBurstFrame = kOutputRate * 9 / 8;
+  auto music = std::make_shared<DecodedMusic>();
+  music->samples.assign(static_cast<std::size_t>(kOutputRate * 3 * 2), 0);
+  for (std::int64_t f = kBurstFrame; f < kBurstFrame + 100; ++f) {
+    music->samples[static_cast<std::size_t>(2 * f)] = 8000;
+    music->samples[static_cast<std::size_t>(2 * f + 1)] = 8000;
+  }
+  return music;
+}
+
+// An offset 10 ms higher puts beat 0 10 ms earlier in the music: from the next pass on the burst
+// comes 480 frames later in the loop, every pass as long as before.
+TEST_F(LoopRenewal, ANewOffsetMovesTheMusicAgainstTheLoopFromTheNextPass) {
+  SoundServer& server = *server_;
+  const std::shared_ptr<const DecodedMusic> music = OneBurst();
+  Player player;
+  server.StartRecording();
+  Spin(200ms);
+  player.PlayMeasure(NoSteps, 2, SongTiming{0, {{0, 240}}, {}}, true, music, true);
+  Spin(1300ms);
+  player.Renew(SongTiming{0.01, {{0, 240}}, {}}, true, music);
+  Spin(2500ms);
+  player.Stop();
+  const std::vector<std::int64_t> onsets = ClickOnsets(server.StopRecording(), kQuietFrames);
+  ASSERT_GE(onsets.size(), 3u) << "the first pass and two after";
+  constexpr std::int64_t kPass = kOutputRate;
+  EXPECT_EQ(onsets[1] - onsets[0], kPass + kOutputRate / 100);
+  EXPECT_EQ(onsets[2] - onsets[1], kPass);
 }
 
 }  // namespace
