@@ -119,6 +119,7 @@ const KeyCase kKeyCases[] = {
     {"main 9", Qt::Key_9, false, kUnchanged, kUnchanged},
     {"main +", Qt::Key_Plus, false, kUnchanged, kUnchanged},
     {"main /", Qt::Key_Slash, false, kUnchanged, kUnchanged},
+    // Left and Right nudge the song, never the measure.
     {"Left", Qt::Key_Left, false, kUnchanged, kUnchanged},
     {"Right", Qt::Key_Right, false, kUnchanged, kUnchanged},
     // The cursor-block keys whose names the keypad borrows with NumLock off: Insert and Clear do
