@@ -75,7 +75,9 @@ const Player::Segment* Player::SegmentAt(std::int64_t frame) const {
     queued_.erase(queued_.begin(), std::next(found));
   }
   // The output hands frames over ahead of the speaker: a segment counts once it is heard.
-  while (segments_.size() > 1 && segments_[1].from_frame <= frame) segments_.erase(segments_.begin());
+  while (segments_.size() > 1 && segments_[1].from_frame <= frame) {
+    segments_.erase(segments_.begin());
+  }
   return segments_.empty() ? nullptr : &segments_.front();
 }
 

@@ -66,7 +66,8 @@ class Player : public QObject {
     std::int64_t from_frame = 0;
     bool took_over = false;
   };
-  // The plan each frame played follows: the segments that took over up to now.
+  // The segment the frame played falls in. Heard() is const to its callers; it moves the
+  // segments on as the output reports take-overs, hence the mutable members.
   const Segment* SegmentAt(std::int64_t frame) const;
 
   SoundOutput output_;

@@ -36,8 +36,9 @@ class SoundOutput : public QObject {
   void Play(std::shared_ptr<const std::vector<std::int16_t>> sound, std::int64_t loop_start,
             bool loop);
   // While a loop plays: from its next wrap on it plays sound, from loop_start (the sink goes on,
-  // so the play is not interrupted); TakenOver tells when, by `number` (above 0, one for each
-  // call of a play). Nothing while no loop plays.
+  // so the play is not interrupted); TakenOver tells when, by `number` (above 0, rising from
+  // call to call). A sound queued before the wrap replaces one queued earlier. Nothing while no
+  // loop plays.
   void Queue(std::shared_ptr<const std::vector<std::int16_t>> sound, std::int64_t loop_start,
              std::int64_t number);
   // The last queued sound that took over in the current play, and the frame of the play (as

@@ -166,8 +166,8 @@ void Tfrm_main::FormKeyUp(const QKeyEvent& event) {
         ToggleOverview();
         break;
       default: {
-        EditorCommand command = CommandForAction(
-            document_.shown_measure(), document_.chart().measure.measure_no, *action);
+        EditorCommand command = CommandForAction(document_.shown_measure(),
+                                                 document_.chart().measure.measure_no, *action);
         const auto* nudged = std::get_if<SongNudge>(&command);
         const std::optional<SongNudge> nudge =
             nudged != nullptr ? std::optional(*nudged) : std::nullopt;
