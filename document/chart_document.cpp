@@ -460,9 +460,15 @@ void ChartDocument::NudgeSong(const SongNudge& nudge) {
   const std::optional<SongValues> after = NudgedValues(song_.values, nudge);
   if (!after || *after == song_.values) return;
   if (nudge_run_ && nudge_run_->bpm == NudgesBpm(nudge) && nudge_run_->moves == history_.moves()) {
-    // The run's change keeps the values from before its first nudge, so only the song moves on.
+    // The run's change keeps the values from before its first nudge, so only the song moves on;
+    // a run back where it began is no change.
     song_.values = *after;
     KeepSongValues();
+    const auto* run = std::get_if<SongEdit>(history_.Last());
+    if (run != nullptr && run->other->values == song_.values) {
+      history_.DropLast();
+      nudge_run_.reset();
+    }
     return;
   }
   SetSongValues(*after);

@@ -82,7 +82,8 @@ class ChartDocument {
   // A nudge of the offset or the BPM (see NudgedValues): a song change like the form's OK, except
   // that a nudge of the same value right after a nudge (no other change, undo or redo between)
   // joins its change, so that one undo takes back the whole run; the journal and the settings
-  // keep every nudge's values. A nudge the song's values cannot take changes nothing.
+  // keep every nudge's values. A run back at the values it began with is no change, and a nudge
+  // the song's values cannot take changes nothing.
   void NudgeSong(const SongNudge& nudge);
   // What the export remembers while the editor runs (see RunExport).
   ExportMemory& export_memory() { return export_memory_; }

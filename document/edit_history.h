@@ -35,6 +35,16 @@ class EditHistory {
     return &edits_[position_++];
   }
 
+  // The change before the position; nothing at the start.
+  ChartEdit* Last() { return position_ == 0 ? nullptr : &edits_[position_ - 1]; }
+  // Forgets the change before the position, when nothing is there to redo: it came to nothing.
+  void DropLast() {
+    if (position_ == 0 || position_ != edits_.size()) return;
+    ++moves_;
+    edits_.pop_back();
+    --position_;
+  }
+
   // Forgets every change.
   void Clear() {
     ++moves_;

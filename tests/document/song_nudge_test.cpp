@@ -173,6 +173,21 @@ TEST_F(NudgeUndoTest, ARunEndsAtAnythingButANudgeOfTheSameValue) {
   EXPECT_EQ(Offset(), 0);
 }
 
+// A run that comes back to where it began is no change, as a song form's OK with the same
+// values is none: the next undo takes back the change before it.
+TEST_F(NudgeUndoTest, ARunBackToItsStartIsNoChange) {
+  const std::size_t changes = document_.history().size();
+  Press(Key::kPeriod);
+  Press(Key::kComma);
+  EXPECT_EQ(document_.history().size(), changes);
+  EXPECT_EQ(Bpm(), 140);
+  Press(Key::kRight);  // a run of its own again, as after any change
+  EXPECT_EQ(document_.history().size(), changes + 1);
+  document_.Undo();
+  document_.Undo();  // the song form's OK of the set-up
+  EXPECT_EQ(Bpm(), 120);
+}
+
 // A nudge the song cannot take is no change: no run starts and nothing is recorded.
 TEST_F(NudgeUndoTest, ARefusedNudgeChangesNothing) {
   document_.SetSongValues({"", 0.5, 0});
