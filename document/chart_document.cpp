@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "document/chart_export.h"
+#include "document/song_nudge.h"
 #include "storage/atomic_file_writer.h"
 #include "storage/chart_file_reader.h"
 #include "storage/file_paths.h"
@@ -129,6 +130,8 @@ void ChartDocument::Perform(EditorCommand command) {
           Undo();
         } else if constexpr (std::is_same_v<T, RedoCommand>) {
           Redo();
+        } else if constexpr (std::is_same_v<T, SongNudge>) {
+          NudgeSong(value);
         }
       },
       command);
@@ -451,6 +454,25 @@ void ChartDocument::SetSongValues(const SongValues& values) {
   if (values == song_.values) return;
   auto change = HeldBy<SongChange>(new SongChange{values}, [](SongChange* held) { delete held; });
   Apply(SongEdit{std::move(change)});
+}
+
+void ChartDocument::NudgeSong(const SongNudge& nudge) {
+  const std::optional<SongValues> after = NudgedValues(song_.values, nudge);
+  if (!after || *after == song_.values) return;
+  if (nudge_run_ && nudge_run_->bpm == NudgesBpm(nudge) && nudge_run_->moves == history_.moves()) {
+    // The run's change keeps the values from before its first nudge, so only the song moves on;
+    // a run back where it began is no change.
+    song_.values = *after;
+    KeepSongValues();
+    const auto* run = std::get_if<SongEdit>(history_.Last());
+    if (run != nullptr && run->other->values == song_.values) {
+      history_.DropLast();
+      nudge_run_.reset();
+    }
+    return;
+  }
+  SetSongValues(*after);
+  nudge_run_ = NudgeRun{NudgesBpm(nudge), history_.moves()};
 }
 
 void ChartDocument::SongExported(const std::string& path) {

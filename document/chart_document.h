@@ -79,6 +79,12 @@ class ChartDocument {
   // The song form's OK: one change, undone and redone like the others; nothing when the values
   // are the song's already.
   void SetSongValues(const SongValues& values);
+  // A nudge of the offset or the BPM (see NudgedValues): a song change like the form's OK, except
+  // that a nudge of the same value right after a nudge (no other change, undo or redo between)
+  // joins its change, so that one undo takes back the whole run; the journal and the settings
+  // keep every nudge's values. A run back at the values it began with is no change, and a nudge
+  // the song's values cannot take changes nothing.
+  void NudgeSong(const SongNudge& nudge);
   // What the export remembers while the editor runs (see RunExport).
   ExportMemory& export_memory() { return export_memory_; }
   // An export wrote the file at path. When that is the chart's simfile the settings have done
@@ -245,6 +251,13 @@ class ChartDocument {
   std::vector<std::string> errors_;
   std::unique_ptr<ChartJournal> journal_;
   EditHistory history_;
+  // The run of nudges whose change is the last in the history: whether they nudge the BPM, and
+  // the history's moves when it was pushed.
+  struct NudgeRun {
+    bool bpm = false;
+    std::uint64_t moves = 0;
+  };
+  std::optional<NudgeRun> nudge_run_;
   LineIndex index_;
   LinesHash lines_hash_;
   // The content at the last save, open or "new"; nothing while that is unknown (restored work).

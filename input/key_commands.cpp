@@ -141,6 +141,26 @@ EditorCommand CommandForAction(const MeasureBuffer& shown, std::int32_t in_progr
     case Action::kKeyForm:
     case Action::kOverview:
       return std::monostate{};
+    case Action::kOffsetDownMillisecond:
+      return SongNudge{NudgeStep::kOffsetMillisecond, false};
+    case Action::kOffsetUpMillisecond:
+      return SongNudge{NudgeStep::kOffsetMillisecond, true};
+    case Action::kOffsetDownTenMilliseconds:
+      return SongNudge{NudgeStep::kOffsetTenMilliseconds, false};
+    case Action::kOffsetUpTenMilliseconds:
+      return SongNudge{NudgeStep::kOffsetTenMilliseconds, true};
+    case Action::kOffsetDownHalfBeat:
+      return SongNudge{NudgeStep::kOffsetHalfBeat, false};
+    case Action::kOffsetUpHalfBeat:
+      return SongNudge{NudgeStep::kOffsetHalfBeat, true};
+    case Action::kBpmDownHundredth:
+      return SongNudge{NudgeStep::kBpmHundredth, false};
+    case Action::kBpmUpHundredth:
+      return SongNudge{NudgeStep::kBpmHundredth, true};
+    case Action::kBpmDownOne:
+      return SongNudge{NudgeStep::kBpmOne, false};
+    case Action::kBpmUpOne:
+      return SongNudge{NudgeStep::kBpmOne, true};
   }
   return std::monostate{};
 }

@@ -1,5 +1,5 @@
 // What each key's action asks of the document: a change of the chart, a cursor move, another
-// measure on show, undo or redo.
+// measure on show, undo or redo, a nudge of the song.
 #pragma once
 
 #include <cstdint>

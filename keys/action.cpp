@@ -61,6 +61,17 @@ constexpr ActionRow kActionRows[] = {
     {Action::kSongForm, "song-form", kLeavesPlaying},
     {Action::kKeyForm, "key-form", kLeavesPlaying},
     {Action::kOverview, "overview", kLeavesPlaying},
+    // A loop plays the nudged song from its next pass.
+    {Action::kOffsetDownMillisecond, "offset-down-millisecond", kLeavesPlaying},
+    {Action::kOffsetUpMillisecond, "offset-up-millisecond", kLeavesPlaying},
+    {Action::kOffsetDownTenMilliseconds, "offset-down-ten-milliseconds", kLeavesPlaying},
+    {Action::kOffsetUpTenMilliseconds, "offset-up-ten-milliseconds", kLeavesPlaying},
+    {Action::kOffsetDownHalfBeat, "offset-down-half-beat", kLeavesPlaying},
+    {Action::kOffsetUpHalfBeat, "offset-up-half-beat", kLeavesPlaying},
+    {Action::kBpmDownHundredth, "bpm-down-hundredth", kLeavesPlaying},
+    {Action::kBpmUpHundredth, "bpm-up-hundredth", kLeavesPlaying},
+    {Action::kBpmDownOne, "bpm-down-one", kLeavesPlaying},
+    {Action::kBpmUpOne, "bpm-up-one", kLeavesPlaying},
 };
 
 constexpr std::size_t kActionCount = std::size(kActionRows);
@@ -69,7 +80,7 @@ constexpr bool RowsFollowTheEnum() {
   for (std::size_t i = 0; i < kActionCount; ++i) {
     if (static_cast<std::size_t>(kActionRows[i].action) != i) return false;
   }
-  return static_cast<std::size_t>(Action::kOverview) + 1 == kActionCount;
+  return static_cast<std::size_t>(Action::kBpmUpOne) + 1 == kActionCount;
 }
 static_assert(RowsFollowTheEnum(), "one row per action, in the order of the enum, up to its last");
 

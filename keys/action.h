@@ -53,6 +53,17 @@ enum class Action : std::uint8_t {
   kSongForm,
   kKeyForm,
   kOverview,  // opens and closes the overview window beside the editor
+  // The song's offset and BPM, nudged by a step up or down: a song change, never the chart's.
+  kOffsetDownMillisecond,
+  kOffsetUpMillisecond,
+  kOffsetDownTenMilliseconds,
+  kOffsetUpTenMilliseconds,
+  kOffsetDownHalfBeat,  // beat 0 half a beat later in the music
+  kOffsetUpHalfBeat,
+  kBpmDownHundredth,
+  kBpmUpHundredth,
+  kBpmDownOne,
+  kBpmUpOne,
 };
 
 // Every action, in the order above.
@@ -65,8 +76,8 @@ std::string_view ActionName(Action action);
 std::optional<Action> ActionNamed(std::string_view name);
 
 // Whether a play stops before the action: it changes the chart, moves the cursor or the view,
-// opens a chart, undoes or redoes. Playing, stopping, the export, the song's and the keys' forms
-// and the overview leave a play going.
+// opens a chart, undoes or redoes. Playing, stopping, the export, the song's and the keys' forms,
+// the overview and the nudges of the song leave a play going.
 bool StopsPlayback(Action action);
 
 }  // namespace quillforge

@@ -67,6 +67,18 @@ constexpr KeyBinding kKeypadLayout[] = {
     {Key::kLetterM, kCtrl, Action::kSongForm},
     {Key::kLetterK, kCtrl, Action::kKeyForm},
     {Key::kLetterG, kCtrl, Action::kOverview},
+    // The song's nudges: the arrows move the offset (with Shift beat 0 by half a beat), comma
+    // and period the BPM; Ctrl takes the larger step. With Ctrl and Shift held, Ctrl wins.
+    {Key::kLeft, kNone, Action::kOffsetDownMillisecond},
+    {Key::kLeft, kCtrl, Action::kOffsetDownTenMilliseconds},
+    {Key::kLeft, kShift, Action::kOffsetDownHalfBeat},
+    {Key::kRight, kNone, Action::kOffsetUpMillisecond},
+    {Key::kRight, kCtrl, Action::kOffsetUpTenMilliseconds},
+    {Key::kRight, kShift, Action::kOffsetUpHalfBeat},
+    {Key::kComma, kNone, Action::kBpmDownHundredth},
+    {Key::kComma, kCtrl, Action::kBpmDownOne},
+    {Key::kPeriod, kNone, Action::kBpmUpHundredth},
+    {Key::kPeriod, kCtrl, Action::kBpmUpOne},
 };
 
 // The keypad printed on a laptop's letter keys, in the keypad's places; Shift does what Ctrl does

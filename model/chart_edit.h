@@ -108,7 +108,22 @@ struct ShowMeasure {
 struct UndoCommand {};
 struct RedoCommand {};
 
-using EditorCommand =
-    std::variant<std::monostate, ChartEdit, CursorMove, ShowMeasure, UndoCommand, RedoCommand>;
+// A nudge of the song's offset or BPM by one step, up or down: a song change, which the document
+// merges with the nudge of the same value just before it.
+enum class NudgeStep : std::uint8_t {
+  kOffsetMillisecond,
+  kOffsetTenMilliseconds,
+  kOffsetHalfBeat,  // half a beat at the song's BPM
+  kBpmHundredth,
+  kBpmOne,
+};
+struct SongNudge {
+  NudgeStep step = NudgeStep::kOffsetMillisecond;
+  bool up = true;
+  bool operator==(const SongNudge&) const = default;
+};
+
+using EditorCommand = std::variant<std::monostate, ChartEdit, CursorMove, ShowMeasure, UndoCommand,
+                                   RedoCommand, SongNudge>;
 
 }  // namespace quillforge

@@ -21,6 +21,22 @@ void Player::PlayMeasure(const StepsOfMeasure& steps_of, std::int32_t measure_no
         return MakePlayPlan(steps_of, measure_no, measure_no, timing, !has_music_file);
       },
       music.get(), loop);
+  steps_of_ = loop ? steps_of : StepsOfMeasure();
+  measure_no_ = measure_no;
+}
+
+void Player::Renew(const SongTiming& timing, bool has_music_file,
+                   std::shared_ptr<const DecodedMusic> music) {
+  if (segments_.empty() || !loop_ || !steps_of_) return;
+  try {
+    PlayPlan plan = MakePlayPlan(steps_of_, measure_no_, measure_no_, timing, !has_music_file);
+    auto sound = std::make_shared<const std::vector<std::int16_t>>(MixPlan(plan, music.get()));
+    const std::int64_t loop_start = plan.measure_start;
+    queued_[++last_number_] = std::move(plan);
+    output_.Queue(std::move(sound), loop_start, last_number_);
+  } catch (const PlayPlanError& error) {
+    emit Failed(QString::fromStdString(error.what()));
+  }
 }
 
 void Player::PlayMusic(double start_seconds, double length_seconds,
@@ -35,7 +51,8 @@ void Player::Play(const std::function<PlayPlan()>& make_plan, const DecodedMusic
     auto sound = std::make_shared<const std::vector<std::int16_t>>(MixPlan(plan, music));
     loop_ = loop;
     const std::int64_t loop_start = plan.measure_start;
-    plan_ = std::move(plan);
+    segments_.assign(1, Segment{std::move(plan), 0, false});
+    queued_.clear();
     output_.Play(std::move(sound), loop_start, loop);
   } catch (const PlayPlanError& error) {
     Stop();
@@ -45,16 +62,36 @@ void Player::Play(const std::function<PlayPlan()>& make_plan, const DecodedMusic
 
 void Player::Stop() {
   output_.Stop();
-  plan_.reset();
+  segments_.clear();
+  queued_.clear();
+  steps_of_ = StepsOfMeasure();
+}
+
+const Player::Segment* Player::SegmentAt(std::int64_t frame) const {
+  // A renewal that took over joins the segments; those queued before it never play.
+  const TakeOver taken = output_.TakenOver();
+  if (const auto found = queued_.find(taken.sound); found != queued_.end()) {
+    segments_.push_back(Segment{std::move(found->second), taken.frame, true});
+    queued_.erase(queued_.begin(), std::next(found));
+  }
+  // The output hands frames over ahead of the speaker: a segment counts once it is heard.
+  while (segments_.size() > 1 && segments_[1].from_frame <= frame) {
+    segments_.erase(segments_.begin());
+  }
+  return segments_.empty() ? nullptr : &segments_.front();
 }
 
 std::optional<HeardRow> Player::Heard() const {
-  if (!plan_) return std::nullopt;
+  if (segments_.empty()) return std::nullopt;
   const std::optional<std::int64_t> played = output_.PlayedFrames();
   if (!played) return std::nullopt;
-  const std::optional<std::int64_t> sample = PlannedSample(*plan_, *played, loop_);
+  const Segment* segment = SegmentAt(*played);
+  // A segment that took over starts as the whole plan's first wrap does.
+  const std::int64_t frames =
+      *played - segment->from_frame + (segment->took_over ? segment->plan.length : 0);
+  const std::optional<std::int64_t> sample = PlannedSample(segment->plan, frames, loop_);
   if (!sample) return std::nullopt;
-  return RowAt(*plan_, *sample);
+  return RowAt(segment->plan, *sample);
 }
 
 }  // namespace quillforge

@@ -6,8 +6,10 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "model/chart.h"
 #include "sound/decoded_music.h"
@@ -38,6 +40,12 @@ class Player : public QObject {
   // Failed with the reason.
   void PlayMusic(double start_seconds, double length_seconds,
                  std::shared_ptr<const DecodedMusic> music);
+  // While a measure loops: its next pass plays the same measure with this song, without a break
+  // (the sound goes on, the row heard follows the new timing from that pass on); a renewal made
+  // before that pass replaces an earlier one. A timing whose plan cannot be made emits Failed
+  // and the loop goes on as it is. Nothing otherwise: a play without loop ends as it began.
+  void Renew(const SongTiming& timing, bool has_music_file,
+             std::shared_ptr<const DecodedMusic> music);
   void Stop();
   // The row reaching the speaker now; nothing while no play is under way (stopped, never
   // started, or played to its end).
@@ -51,9 +59,26 @@ class Player : public QObject {
   // Mixes the plan made now and hands it to the stream; a plan that cannot be made says why.
   void Play(const std::function<PlayPlan()>& make_plan, const DecodedMusic* music, bool loop);
 
+  // A part of the play under one plan, from a frame of the play on: the first plays the whole
+  // plan, one that took over at a wrap starts at its loop start.
+  struct Segment {
+    PlayPlan plan;
+    std::int64_t from_frame = 0;
+    bool took_over = false;
+  };
+  // The segment the frame played falls in. Heard() is const to its callers; it moves the
+  // segments on as the output reports take-overs, hence the mutable members.
+  const Segment* SegmentAt(std::int64_t frame) const;
+
   SoundOutput output_;
-  std::optional<PlayPlan> plan_;
+  mutable std::vector<Segment> segments_;
+  // Renewals handed to the output that have not taken over yet, by number.
+  mutable std::map<std::int64_t, PlayPlan> queued_;
+  std::int64_t last_number_ = 0;
   bool loop_ = false;
+  // What the looping measure is, for a renewal.
+  StepsOfMeasure steps_of_;
+  std::int32_t measure_no_ = 1;
 };
 
 }  // namespace quillforge

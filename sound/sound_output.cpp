@@ -29,6 +29,19 @@ void SoundOutput::Play(std::shared_ptr<const std::vector<std::int16_t>> sound,
   });
 }
 
+void SoundOutput::Queue(std::shared_ptr<const std::vector<std::int16_t>> sound,
+                        std::int64_t loop_start, std::int64_t number) {
+  if (!stream_) return;
+  QMetaObject::invokeMethod(stream_.get(), [stream = stream_.get(), sound = std::move(sound),
+                                            loop_start, number]() mutable {
+    stream->Queue(std::move(sound), loop_start, number);
+  });
+}
+
+TakeOver SoundOutput::TakenOver() const {
+  return stream_ ? stream_->taken_over() : TakeOver{};
+}
+
 void SoundOutput::Stop() {
   if (!stream_) return;
   QMetaObject::invokeMethod(

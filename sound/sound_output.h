@@ -13,6 +13,13 @@ namespace quillforge {
 
 class SoundStream;
 
+// Which queued sound of a loop took over last: its number, and the frame of the play (counted as
+// the frames handed over) at which its loop start was handed over. Number 0: none.
+struct TakeOver {
+  std::int64_t sound = 0;
+  std::int64_t frame = 0;
+};
+
 class SoundOutput : public QObject {
   Q_OBJECT
 
@@ -28,6 +35,15 @@ class SoundOutput : public QObject {
   // now or later.
   void Play(std::shared_ptr<const std::vector<std::int16_t>> sound, std::int64_t loop_start,
             bool loop);
+  // While a loop plays: from its next wrap on it plays sound, from loop_start (the sink goes on,
+  // so the play is not interrupted); TakenOver tells when, by `number` (above 0, rising from
+  // call to call). A sound queued before the wrap replaces one queued earlier. Nothing while no
+  // loop plays.
+  void Queue(std::shared_ptr<const std::vector<std::int16_t>> sound, std::int64_t loop_start,
+             std::int64_t number);
+  // The last queued sound that took over in the current play, and the frame of the play (as
+  // PlayedFrames counts them) where its loop start begins; sound 0 when none has.
+  TakeOver TakenOver() const;
   // No frame is handed to the sound server after this returns; what it holds is dropped.
   void Stop();
   // How many frames of the current play have reached the speaker (played, not merely handed

@@ -32,6 +32,15 @@ void PcmSource::Load(std::shared_ptr<const std::vector<std::int16_t>> sound,
   loop_ = loop;
   position_ = 0;
   handed_ = 0;
+  queued_.reset();
+  taken_.Set({});
+}
+
+void PcmSource::Queue(std::shared_ptr<const std::vector<std::int16_t>> sound,
+                      std::int64_t loop_start, std::int64_t number) {
+  const std::lock_guard lock(mutex_);
+  if (!sound_ || !loop_) return;
+  queued_ = Queued{std::move(sound), loop_start, number};
 }
 
 void PcmSource::Halt() {
@@ -50,12 +59,20 @@ qint64 PcmSource::bytesAvailable() const {
 qint64 PcmSource::readData(char* data, qint64 max_size) {
   const std::lock_guard lock(mutex_);
   if (!sound_) return 0;
-  const auto frames = static_cast<std::int64_t>(sound_->size() / kOutputChannels);
+  auto frames = static_cast<std::int64_t>(sound_->size() / kOutputChannels);
   const std::int64_t wanted = max_size / kBytesPerFrame;
   std::int64_t given = 0;
   while (given < wanted) {
     if (position_ >= frames) {
       if (!loop_ || loop_start_ >= frames) break;
+      if (queued_) {
+        sound_ = std::move(queued_->sound);
+        loop_start_ = queued_->loop_start;
+        frames = static_cast<std::int64_t>(sound_->size() / kOutputChannels);
+        taken_.Set({queued_->number, handed_.load() + given});
+        queued_.reset();
+        if (loop_start_ >= frames) break;
+      }
       position_ = loop_start_;
     }
     const std::int64_t n = std::min(wanted - given, frames - position_);
@@ -95,7 +112,7 @@ void SoundStream::Start(std::shared_ptr<const std::vector<std::int16_t>> sound,
     source_.release()->setParent(sink_.get());
     sink_.release()->deleteLater();
   }
-  source_ = std::make_unique<PcmSource>(handed_frames_);
+  source_ = std::make_unique<PcmSource>(handed_frames_, taken_over_);
   source_->open(QIODevice::ReadOnly);
   QAudioFormat format;
   format.setSampleRate(kOutputRate);
@@ -113,6 +130,11 @@ void SoundStream::Start(std::shared_ptr<const std::vector<std::int16_t>> sound,
   }
   still_since_.start();
   poll_->start();
+}
+
+void SoundStream::Queue(std::shared_ptr<const std::vector<std::int16_t>> sound,
+                        std::int64_t loop_start, std::int64_t number) {
+  if (source_) source_->Queue(std::move(sound), loop_start, number);
 }
 
 void SoundStream::Fail(const QString& message) {

@@ -11,20 +11,47 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
+
+#include "sound/sound_output.h"
 
 namespace quillforge {
 
-// What the sink pulls: the sound from its start, then from loop_start again while looping.
-// Once stopped it gives nothing more.
+// Read and written from both threads.
+class TakeOverRecord {
+ public:
+  void Set(TakeOver take_over) {
+    const std::lock_guard lock(mutex_);
+    take_over_ = take_over;
+  }
+  TakeOver Get() const {
+    const std::lock_guard lock(mutex_);
+    return take_over_;
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  TakeOver take_over_;
+};
+
+// What the sink pulls: the sound from its start, then from loop_start again while looping; a
+// sound queued meanwhile takes over at the next wrap, from its own loop_start. Once stopped it
+// gives nothing more.
 class PcmSource : public QIODevice {
   Q_OBJECT
 
  public:
-  // Counts every frame handed over in handed, which the stream owns.
-  explicit PcmSource(std::atomic<std::int64_t>& handed) : handed_(handed) {}
+  // Counts every frame handed over in handed and notes each take-over in taken, which the
+  // stream owns.
+  PcmSource(std::atomic<std::int64_t>& handed, TakeOverRecord& taken)
+      : handed_(handed), taken_(taken) {}
   void Load(std::shared_ptr<const std::vector<std::int16_t>> sound, std::int64_t loop_start,
             bool loop);
+  // While looping: from the next wrap on the loop plays this sound from loop_start, numbered
+  // `number` (above 0) for TakeOver. A sound queued before the wrap replaces one queued earlier.
+  void Queue(std::shared_ptr<const std::vector<std::int16_t>> sound, std::int64_t loop_start,
+             std::int64_t number);
   void Halt();
   bool isSequential() const override { return true; }
   qint64 bytesAvailable() const override;
@@ -39,7 +66,14 @@ class PcmSource : public QIODevice {
   std::int64_t loop_start_ = 0;
   bool loop_ = false;
   std::int64_t position_ = 0;  // the next frame to hand over
+  struct Queued {
+    std::shared_ptr<const std::vector<std::int16_t>> sound;
+    std::int64_t loop_start = 0;
+    std::int64_t number = 0;
+  };
+  std::optional<Queued> queued_;
   std::atomic<std::int64_t>& handed_;
+  TakeOverRecord& taken_;
 };
 
 class SoundStream : public QObject {
@@ -52,6 +86,9 @@ class SoundStream : public QObject {
   // Each runs on the sound thread.
   void Start(std::shared_ptr<const std::vector<std::int16_t>> sound, std::int64_t loop_start,
              bool loop);
+  // See PcmSource::Queue; nothing before the first play.
+  void Queue(std::shared_ptr<const std::vector<std::int16_t>> sound, std::int64_t loop_start,
+             std::int64_t number);
   void Halt();
   void Close();
 
@@ -64,6 +101,7 @@ class SoundStream : public QObject {
   // Read from any thread: the frames of the current play heard so far, -1 when none is under way.
   std::int64_t played_frames() const { return played_frames_.load(); }
   std::int64_t handed_frames() const { return handed_frames_.load(); }
+  TakeOver taken_over() const { return taken_over_.Get(); }
 
   QThread thread;
 
@@ -87,6 +125,7 @@ class SoundStream : public QObject {
   std::atomic<bool> starting_{false};
   std::atomic<std::int64_t> played_frames_{-1};
   std::atomic<std::int64_t> handed_frames_{0};
+  TakeOverRecord taken_over_;
 };
 
 }  // namespace quillforge

@@ -31,11 +31,17 @@ ChartPlayer::ChartPlayer(QWidget* window, std::function<void()> heard_changed)
 }
 
 void ChartPlayer::SetSong(const ChartSong& song) {
-  if (song != song_) timing_told_ = false;
+  if (song == song_) return;
+  timing_told_ = false;
   song_ = song;
-  if (song_.values.music == decoding_) return;
-  decoding_ = song_.values.music;
-  decoder_.Decode(decoding_);
+  if (song_.values.music != decoding_) {
+    decoding_ = song_.values.music;
+    decoder_.Decode(decoding_);
+  }
+  // A loop under way plays the new song from its next pass.
+  if (playing_) {
+    player_.Renew(TimingOf(song_).timing, !song_.values.music.empty(), decoder_.music());
+  }
 }
 
 void ChartPlayer::Play(const StepsOfMeasure& steps_of, std::int32_t measure_no, bool loop) {

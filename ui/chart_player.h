@@ -24,7 +24,8 @@ class ChartPlayer {
   // when a play ends, so the window can draw the cursor line again.
   ChartPlayer(QWidget* window, std::function<void()> heard_changed);
 
-  // The song plays from the next play on; its music is decoded now when it is another file.
+  // The song plays from the next play on, and a loop under way plays it from its next pass; its
+  // music is decoded now when it is another file.
   void SetSong(const ChartSong& song);
   // Plays the measure labelled measure_no after a measure of lead-in, once or in a loop. The
   // music plays once decoded; until then the ticks play alone.

@@ -57,9 +57,13 @@ void Tfrm_main::DrawFrame() {
   }
 
   window.SetBrushColor(document_.ShowsCommittedMeasure() ? kNavy : kBlack);
-  window.TextOut(ToQPoint(layout::kMeasureLabel),
-                 QStringLiteral("mes.") + QString::number(measure.measure_no));
+  window.TextOut(ToQPoint(layout::kMeasureLabel), LabelText());
   window.SetBrushColor(kRed);
+}
+
+QString Tfrm_main::LabelText() const {
+  if (!nudged_value_.isEmpty()) return nudged_value_;
+  return QStringLiteral("mes.") + QString::number(document_.shown_measure().measure_no);
 }
 
 }  // namespace quillforge

@@ -9,6 +9,7 @@
 #include "document/export_flow.h"
 #include "document/open_flow.h"
 #include "document/recovery.h"
+#include "document/song_nudge.h"
 #include "geometry/layout.h"
 #include "input/key.h"
 #include "input/key_commands.h"
@@ -37,6 +38,8 @@ inline const QString kRestoreQuestion =
 constexpr QRgb kRed = qRgb(255, 0, 0);
 constexpr QRgb kWhite = qRgb(255, 255, 255);
 constexpr int kLabelPoints = 9;
+// How long the label shows a nudged value before the measure again: long enough to read it.
+constexpr int kNudgedValueMilliseconds = 1500;
 
 // Identifies the physical key, so that its release matches its press whatever the modifiers
 // and NumLock say by then. Events without a scan code (synthesised ones) fall back to the key
@@ -66,6 +69,12 @@ Tfrm_main::Tfrm_main() : iml_arrows(layout::kArrowSize, layout::kArrowSize) {
 
 void Tfrm_main::FormCreate() {
   first_proposal_ = dlg_Close.file_name;
+  nudged_value_shown_.setSingleShot(true);
+  nudged_value_shown_.setInterval(kNudgedValueMilliseconds);
+  QObject::connect(&nudged_value_shown_, &QTimer::timeout, this, [this] {
+    nudged_value_.clear();
+    DrawFrame();
+  });
   platform::Canvas& canvas = WindowCanvas();
   canvas.SetBrushColor(kRed);
   canvas.SetFontSize(kLabelPoints, logicalDpiY());
@@ -128,6 +137,8 @@ void Tfrm_main::FormKeyUp(const QKeyEvent& event) {
       ActionForKey(bindings_, *key, KeyModifiersFromQt(event.modifiers().toInt()));
   if (action) {
     if (StopsPlayback(*action)) player_.Stop();
+    // Any other action ends the nudged value's moment.
+    nudged_value_.clear();
     switch (*action) {
       case Action::kPlay:
       case Action::kLoop:
@@ -154,15 +165,20 @@ void Tfrm_main::FormKeyUp(const QKeyEvent& event) {
       case Action::kOverview:
         ToggleOverview();
         break;
-      default:
-        Change(
-            [&] {
-              document_.Perform(
-                  CommandForAction(document_.shown_measure(), document_.chart().measure.measure_no,
-                                   *action));
-            },
-            Redraw::kNone);
+      default: {
+        EditorCommand command = CommandForAction(document_.shown_measure(),
+                                                 document_.chart().measure.measure_no, *action);
+        const auto* nudged = std::get_if<SongNudge>(&command);
+        const std::optional<SongNudge> nudge =
+            nudged != nullptr ? std::optional(*nudged) : std::nullopt;
+        Change([&] { document_.Perform(std::move(command)); }, Redraw::kNone);
+        if (nudge) {
+          // The value as it stands, also when the nudge was refused at its limit.
+          nudged_value_ = QString::fromStdString(NudgeLabel(document_.song().values, *nudge));
+          nudged_value_shown_.start();
+        }
         break;
+      }
     }
   }
   // Every key but the playing ones draws the frame once, those without an action too.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QKeyEvent>
+#include <QTimer>
 
 #include "document/chart_document.h"
 #include "document/settings_song_store.h"
@@ -66,6 +67,9 @@ class Tfrm_main : public platform::Form {
   void HandleRightButton(int x, int y);
   // Composes the whole window from the measure in progress and puts it on the window canvas.
   void DrawFrame();
+  // What the measure label says: "mes.N", or for a moment after a nudge of the song the value
+  // nudged ("+0.012s", "140.01").
+  QString LabelText() const;
 
  protected:
   void OnPaint() override { FormPaint(); }
@@ -120,6 +124,9 @@ class Tfrm_main : public platform::Form {
   std::vector<KeyBinding> bindings_ = BindingsInEffect(key_settings_);
   ChartPlayer player_{this, [this] { Dispatch([this] { HeardChanged(); }); }};
   std::unique_ptr<OverviewWindow> overview_;
+  // The value of the last nudge while the label shows it; the timer ends its moment.
+  QString nudged_value_;
+  QTimer nudged_value_shown_;
 };
 
 // The window of this run, which main creates.

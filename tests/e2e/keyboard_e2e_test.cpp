@@ -33,6 +33,7 @@ TEST_F(KeyboardTest, AKeyHeldForASecondPlacesOneArrow) {
   EXPECT_EQ(Read(PathOf("held.txt")), "#001:14000000\r\n");
 }
 
+// Left and Right nudge the song's offset: the chart stays as it is.
 TEST_F(KeyboardTest, TheMainKeyboardsDigitsPlusAndSlashDoNothing) {
   editor_->Keys({"4", "8", "2", "6", "7", "9", "1", "3", "plus", "slash", "Left", "Right"});
   SaveAs("nothing.txt");

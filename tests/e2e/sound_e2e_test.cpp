@@ -1,6 +1,7 @@
 // Playing from the keypad in the real editor on Xvfb, heard on a private sound server's null
 // sink: the clicks exact to the sample, every one of many plays heard, silence within a buffer after keypad -, nothing when
-// nothing plays, the cursor line following the row heard; and an editor with no sound server
+// nothing plays, the cursor line following the row heard, a nudge heard from the loop's next
+// pass; and an editor with no sound server
 // that says so once and goes on taking every key.
 #include <gtest/gtest.h>
 
@@ -143,6 +144,34 @@ TEST_F(SoundEditorTest, ALoopIsFollowedByTheCursorAndKeypadMinusSilencesItWithin
   EXPECT_TRUE(editor_->WaitForPixel(layout::CursorLine(5).left + 1, layout::CursorLine(5).top,
                                     kCursorRed));
   EXPECT_EQ(CursorRows(), std::set<int>{5});
+}
+
+// Ctrl+Comma during a loop's first pass: that pass ends at 240 BPM, the next ones play at 239
+// without a break, and the loop never stops.
+TEST_F(SoundEditorTest, ANudgeDuringALoopIsHeardFromItsNextPass) {
+  server_->StartRecording();
+  Wait(300);
+  display_->Xdotool({"keydown", "ctrl", "key", "KP_Multiply", "keyup", "ctrl"});
+  Wait(1400);  // past the lead-in, in the measure's first pass
+  display_->Xdotool({"keydown", "ctrl", "key", "comma", "keyup", "ctrl"});
+  Wait(3200);  // the rest of that pass and two passes more
+  editor_->Keys({"KP_Subtract"});
+  const std::vector<std::int16_t> heard = server_->StopRecording();
+
+  const std::vector<std::int64_t> onsets = ClickOnsets(heard, kQuietFrames);
+  ASSERT_GE(onsets.size(), 15u) << "the lead-in, the first pass and most of two more";
+  // A beat at 239 BPM lasts 2880000 / 239 = 12050.2 frames; each row falls on its rounded sample.
+  constexpr double kBeatAt239 = kRate * 60.0 / 239;
+  for (std::size_t i = 1; i < onsets.size(); ++i) {
+    SCOPED_TRACE(i);
+    const std::int64_t gap = onsets[i] - onsets[i - 1];
+    // The lead-in's 4 beats and the first pass's (its last beat to the wrap included) at 240.
+    if (i <= 8) {
+      EXPECT_EQ(gap, kBeatFrames);
+    } else {
+      EXPECT_NEAR(static_cast<double>(gap), kBeatAt239, 1.0);
+    }
+  }
 }
 
 TEST_F(SoundEditorTest, WithoutASoundServerTheEditorSaysSoOnceAndTakesEveryKey) {

@@ -40,11 +40,13 @@ struct KeyRow {
   const char* what;
   int qt_key;
   bool keypad;              // Qt's keypad flag
-  Outcome plain;            // also with Shift, Alt or both
+  Outcome plain;            // also with Shift, Alt or both, unless with_shift says otherwise
   Outcome with_ctrl;        // also with Alt
   Outcome with_ctrl_shift;  // also with Alt
   // The same key with NumLock off (or Shift held), where X11 names its second level.
   int qt_key_numlock_off = 0;
+  // With Shift and without Ctrl, also with Alt, where that is not plain's.
+  std::optional<Outcome> with_shift = std::nullopt;
 };
 
 const KeyRow kKeyRows[] = {
@@ -116,7 +118,7 @@ const KeyRow kKeyRows[] = {
     {"G", Qt::Key_G, false, kNothing, KeepsPlaying(kOverview), KeepsPlaying(kOverview)},
     {"M flagged keypad", Qt::Key_M, true, kNothing, kNothing, kNothing},
     // Keys without an action leave a play going: the main keyboard's digits, plus, slash,
-    // asterisk and minus, the left and right arrows, the keypad's decimal key, other letters.
+    // asterisk and minus, the keypad's decimal key, other letters.
     {"main 0", Qt::Key_0, false, kNothing, kNothing, kNothing},
     {"main 5", Qt::Key_5, false, kNothing, kNothing, kNothing},
     {"main 8", Qt::Key_8, false, kNothing, kNothing, kNothing},
@@ -124,8 +126,17 @@ const KeyRow kKeyRows[] = {
     {"main /", Qt::Key_Slash, false, kNothing, kNothing, kNothing},
     {"main *", Qt::Key_Asterisk, false, kNothing, kNothing, kNothing},
     {"main -", Qt::Key_Minus, false, kNothing, kNothing, kNothing},
-    {"Left", Qt::Key_Left, false, kNothing, kNothing, kNothing},
-    {"Right", Qt::Key_Right, false, kNothing, kNothing, kNothing},
+    // The song's nudges leave a play going.
+    {"Left", Qt::Key_Left, false, KeepsPlaying(kOffsetDownMillisecond),
+     KeepsPlaying(kOffsetDownTenMilliseconds), KeepsPlaying(kOffsetDownTenMilliseconds), 0,
+     KeepsPlaying(kOffsetDownHalfBeat)},
+    {"Right", Qt::Key_Right, false, KeepsPlaying(kOffsetUpMillisecond),
+     KeepsPlaying(kOffsetUpTenMilliseconds), KeepsPlaying(kOffsetUpTenMilliseconds), 0,
+     KeepsPlaying(kOffsetUpHalfBeat)},
+    {"Comma", Qt::Key_Comma, false, KeepsPlaying(kBpmDownHundredth), KeepsPlaying(kBpmDownOne),
+     KeepsPlaying(kBpmDownOne)},
+    {"Period", Qt::Key_Period, false, KeepsPlaying(kBpmUpHundredth), KeepsPlaying(kBpmUpOne),
+     KeepsPlaying(kBpmUpOne)},
     {"Insert", Qt::Key_Insert, false, kNothing, kNothing, kNothing},
     {"Clear", Qt::Key_Clear, false, kNothing, kNothing, kNothing},
     {"keypad decimal", Qt::Key_Period, true, kNothing, kNothing, kNothing, Qt::Key_Delete},
@@ -143,7 +154,9 @@ TEST(DefaultKeyBindings, EveryKeyWithEveryMixOfModifiersRunsItsAction) {
     for (const bool ctrl : {false, true}) {
       for (const bool shift : {false, true}) {
         for (const bool alt : {false, true}) {
-          const Outcome expected = !ctrl ? row.plain : shift ? row.with_ctrl_shift : row.with_ctrl;
+          const Outcome expected = ctrl    ? (shift ? row.with_ctrl_shift : row.with_ctrl)
+                                   : shift ? row.with_shift.value_or(row.plain)
+                                           : row.plain;
           for (const int qt_key : {row.qt_key, row.qt_key_numlock_off}) {
             if (qt_key == 0) continue;
             SCOPED_TRACE(::testing::Message()

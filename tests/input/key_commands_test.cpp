@@ -119,6 +119,7 @@ const KeyCase kKeyCases[] = {
     {"main 9", Qt::Key_9, false, kUnchanged, kUnchanged},
     {"main +", Qt::Key_Plus, false, kUnchanged, kUnchanged},
     {"main /", Qt::Key_Slash, false, kUnchanged, kUnchanged},
+    // Left and Right nudge the song, never the measure.
     {"Left", Qt::Key_Left, false, kUnchanged, kUnchanged},
     {"Right", Qt::Key_Right, false, kUnchanged, kUnchanged},
     // The cursor-block keys whose names the keypad borrows with NumLock off: Insert and Clear do
@@ -196,6 +197,35 @@ TEST(CommandForAction, TheWindowsActionsAskNothingOfTheDocument) {
       SCOPED_TRACE(ActionName(action));
       EXPECT_TRUE(
           std::holds_alternative<std::monostate>(CommandForAction(shown, in_progress, action)));
+    }
+  }
+}
+
+// The nudges ask the document for a song nudge, whatever measure is on show.
+TEST(CommandForAction, TheNudgesAskForTheirStepUpOrDown) {
+  const struct {
+    Action action;
+    SongNudge nudge;
+  } cases[] = {
+      {Action::kOffsetDownMillisecond, {NudgeStep::kOffsetMillisecond, false}},
+      {Action::kOffsetUpMillisecond, {NudgeStep::kOffsetMillisecond, true}},
+      {Action::kOffsetDownTenMilliseconds, {NudgeStep::kOffsetTenMilliseconds, false}},
+      {Action::kOffsetUpTenMilliseconds, {NudgeStep::kOffsetTenMilliseconds, true}},
+      {Action::kOffsetDownHalfBeat, {NudgeStep::kOffsetHalfBeat, false}},
+      {Action::kOffsetUpHalfBeat, {NudgeStep::kOffsetHalfBeat, true}},
+      {Action::kBpmDownHundredth, {NudgeStep::kBpmHundredth, false}},
+      {Action::kBpmUpHundredth, {NudgeStep::kBpmHundredth, true}},
+      {Action::kBpmDownOne, {NudgeStep::kBpmOne, false}},
+      {Action::kBpmUpOne, {NudgeStep::kBpmOne, true}},
+  };
+  MeasureBuffer shown;
+  shown.measure_no = kStartMeasure;
+  for (const std::int32_t in_progress : {kStartMeasure, kStartMeasure + 1}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(ActionName(c.action));
+      const EditorCommand command = CommandForAction(shown, in_progress, c.action);
+      ASSERT_TRUE(std::holds_alternative<SongNudge>(command));
+      EXPECT_EQ(std::get<SongNudge>(command), c.nudge);
     }
   }
 }

@@ -59,6 +59,16 @@ constexpr NamedAction kNames[] = {
     {Action::kSongForm, "song-form"},
     {Action::kKeyForm, "key-form"},
     {Action::kOverview, "overview"},
+    {Action::kOffsetDownMillisecond, "offset-down-millisecond"},
+    {Action::kOffsetUpMillisecond, "offset-up-millisecond"},
+    {Action::kOffsetDownTenMilliseconds, "offset-down-ten-milliseconds"},
+    {Action::kOffsetUpTenMilliseconds, "offset-up-ten-milliseconds"},
+    {Action::kOffsetDownHalfBeat, "offset-down-half-beat"},
+    {Action::kOffsetUpHalfBeat, "offset-up-half-beat"},
+    {Action::kBpmDownHundredth, "bpm-down-hundredth"},
+    {Action::kBpmUpHundredth, "bpm-up-hundredth"},
+    {Action::kBpmDownOne, "bpm-down-one"},
+    {Action::kBpmUpOne, "bpm-up-one"},
 };
 
 TEST(ActionNames, EveryActionHasItsNameAndEveryNameFindsItsAction) {

@@ -161,6 +161,55 @@ TEST_F(SongTest, UndoingAnOpenBringsBackTheSongOfTheFileItBringsBack) {
   EXPECT_EQ(SettingsSongStore().Find(chart_path), std::nullopt);
 }
 
+// The nudges change the song, never the chart, with nothing playing and while a loop plays (which
+// they leave going); the label shows each value for a moment, and one undo takes back each run.
+TEST_F(SongTest, NudgesChangeTheSongShowTheirValueAndUndoByTheRun) {
+  OpenChart("song.sm", "#BPMS:0=140;#OFFSET:0;");
+  const Chart before = chart();
+  const bool unsaved = window->document().unsaved();
+  const struct {
+    const char* what;
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    bool loop_first;
+    const char* label;
+  } nudges[] = {
+      {"Right", Qt::Key_Right, Qt::NoModifier, false, "+0.001s"},
+      {"Ctrl+Right", Qt::Key_Right, Qt::ControlModifier, false, "+0.011s"},
+      {"Left", Qt::Key_Left, Qt::NoModifier, false, "+0.010s"},
+      {"Shift+Left: half a beat at 140 BPM", Qt::Key_Left, Qt::ShiftModifier, false, "-0.204s"},
+      {"Period while a loop plays", Qt::Key_Period, Qt::NoModifier, true, "140.01"},
+      {"Ctrl+Comma while it plays on", Qt::Key_Comma, Qt::ControlModifier, false, "139.01"},
+  };
+  for (const auto& n : nudges) {
+    SCOPED_TRACE(n.what);
+    if (n.loop_first) KeypadRelease(Qt::Key_Asterisk, Qt::ControlModifier);
+    const bool playing = window->player().playing();
+    Tap(n.key, n.modifiers);
+    EXPECT_EQ(window->LabelText(), QString::fromUtf8(n.label));
+    EXPECT_EQ(window->player().playing(), playing);
+    EXPECT_EQ(chart().chart_lines, before.chart_lines);
+    EXPECT_EQ(chart().measure.steps, before.measure.steps);
+    EXPECT_EQ(chart().measure.cursor_row, before.measure.cursor_row);
+    EXPECT_EQ(window->document().unsaved(), unsaved);
+  }
+  EXPECT_EQ(window->document().song().values.offset, -0.204286);
+  EXPECT_EQ(window->document().song().values.bpm, 139.01);
+
+  // After its moment the label shows the measure again.
+  for (int i = 0; i < 500 && window->LabelText() != QStringLiteral("mes.2"); ++i) QTest::qWait(10);
+  EXPECT_EQ(window->LabelText(), QStringLiteral("mes.2"));
+
+  Tap(Qt::Key_Z, Qt::ControlModifier);  // the BPM's run; undo stops the loop as ever
+  EXPECT_FALSE(window->player().playing());
+  EXPECT_EQ(window->document().song().values.bpm, 140);
+  EXPECT_EQ(window->document().song().values.offset, -0.204286);
+  Tap(Qt::Key_Z, Qt::ControlModifier);  // the offset's run
+  EXPECT_EQ(window->document().song().values.offset, 0);
+  EXPECT_EQ(window->LabelText(), QStringLiteral("mes.2"));
+  EXPECT_EQ(chart().chart_lines, before.chart_lines);
+}
+
 TEST_F(SongTest, PlayingChangesNothingAndEveryEditingKeyStopsItFirst) {
   OpenChart("", "");
   EditMeasure([&](MeasureBuffer& measure) {
