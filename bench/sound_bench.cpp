@@ -149,8 +149,9 @@ BENCHMARK(BM_KeyToFirstSample)
     ->Repetitions(20)
     ->ReportAggregatesOnly(true);
 
-// Keypad * as the window does it, the measure's arrows asked of the document: on a chart of
-// one measure, and on one of 100,000 measures, playing a measure in its middle.
+// Keypad * as the window does it, on the measure in progress, its arrows and those of the measure
+// before it (the lead-in) asked of the document: on a chart of two measures, and on one of
+// 100,000 measures, the same play but for where it lies in the song.
 Chart ChartOfMeasures(std::int32_t measures) {
   Chart chart;
   chart.measure = BusyChart().measure;
@@ -166,7 +167,7 @@ void KeyToFirstSampleOn(benchmark::State& state, std::int32_t measures) {
   SinkWatch watch;
   Player player;
   ChartDocument document(ChartOfMeasures(measures));
-  const std::int32_t played = measures / 2 + 1;
+  const std::int32_t played = measures;
   const StepsOfMeasure steps = [&](std::int32_t n) { return document.StepsOfMeasure(n); };
   for (auto _ : state) {
     watch.AwaitSilence();
@@ -177,10 +178,10 @@ void KeyToFirstSampleOn(benchmark::State& state, std::int32_t measures) {
   }
 }
 
-void BM_KeyOnOneMeasureChart(benchmark::State& state) {
-  KeyToFirstSampleOn(state, 1);
+void BM_KeyOnTwoMeasureChart(benchmark::State& state) {
+  KeyToFirstSampleOn(state, 2);
 }
-BENCHMARK(BM_KeyOnOneMeasureChart)
+BENCHMARK(BM_KeyOnTwoMeasureChart)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
@@ -336,7 +337,7 @@ const int kKeyRatio =
               "BM_BareSinkToFirstSample/iterations:1/repeats:20/manual_time", 1.2});
 const int kLongChartRatio =
     AddRatio({"BM_KeyOn100000MeasureChart/iterations:1/repeats:20/manual_time",
-              "BM_KeyOnOneMeasureChart/iterations:1/repeats:20/manual_time", 1.1});
+              "BM_KeyOnTwoMeasureChart/iterations:1/repeats:20/manual_time", 1.1});
 const int kTenthPlayRatio =
     AddRatio({"BM_TenthPlayKeyToSound/iterations:1/repeats:10/manual_time",
               "BM_FirstPlayKeyToSound/iterations:1/repeats:10/manual_time", 1.2});
