@@ -169,6 +169,14 @@ void KeyToFirstSampleOn(benchmark::State& state, std::int32_t measures) {
   ChartDocument document(ChartOfMeasures(measures));
   const std::int32_t played = measures;
   const StepsOfMeasure steps = [&](std::int32_t n) { return document.StepsOfMeasure(n); };
+  // The server's first streams of a run come out sooner than later ones: both sides measure
+  // after the same warm-up, so that the order they run in does not decide.
+  for (int warm_up = 0; warm_up < 10; ++warm_up) {
+    watch.AwaitSilence();
+    player.PlayMeasure(steps, played, SongTiming{}, false, nullptr, false);
+    watch.SoundTime();
+    player.Stop();
+  }
   for (auto _ : state) {
     watch.AwaitSilence();
     const double pressed = Now();
