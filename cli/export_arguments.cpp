@@ -12,17 +12,13 @@ namespace quillforge {
 
 namespace {
 
-QString Text(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 // "[--title ﾀｲﾄﾙ] ... [--sample-length 秒]": each song field by its option and what it takes.
 QString SongFieldsUsage() {
   QStringList options;
   for (const SongFieldRow& row : SongFieldRows()) {
     const std::optional<NumberEntry>& entry = row.entry.value;
-    const QString takes = entry && entry->seconds ? QStringLiteral("秒") : Text(row.label.value);
-    options << QStringLiteral("[--%1 %2]").arg(Text(row.key.value), takes);
+    const QString takes = entry && entry->seconds ? QStringLiteral("秒") : QString::fromUtf8(row.label.value);
+    options << QStringLiteral("[--%1 %2]").arg(QString::fromUtf8(row.key.value), takes);
   }
   return options.join(' ');
 }
@@ -87,7 +83,7 @@ ParsedExport ParseExportArguments(const std::vector<std::string>& arguments,
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
   std::vector<QCommandLineOption> fields;
   for (const SongFieldRow& row : SongFieldRows()) {
-    fields.emplace_back(Text(row.key.value), QString(), QStringLiteral("value"));
+    fields.emplace_back(QString::fromUtf8(row.key.value), QString(), QStringLiteral("value"));
   }
   const QCommandLineOption difficulty(QStringLiteral("difficulty"), QString(), QStringLiteral("d"));
   const QCommandLineOption meter(QStringLiteral("meter"), QString(), QStringLiteral("n"));
@@ -125,11 +121,11 @@ ParsedExport ParseExportArguments(const std::vector<std::string>& arguments,
     const FieldMember& member = row.member.value;
     const QString value = parser.value(option);
     if (member.text != nullptr) {
-      result.song.*member.text = RawOptionValue(arguments, decoded, Text(row.key.value), value);
+      result.song.*member.text = RawOptionValue(arguments, decoded, QString::fromUtf8(row.key.value), value);
     } else {
       const std::optional<double> number = ParseDecimal(value.toStdString());
       if (!number) {
-        return Error(QStringLiteral("--%1 %2 は数ではありません").arg(Text(row.key.value), value));
+        return Error(QStringLiteral("--%1 %2 は数ではありません").arg(QString::fromUtf8(row.key.value), value));
       }
       // Checked as the file will hold it, so that what passes here reads back as passing.
       result.song.*member.number = RoundedAsWritten(result.format, row.field.value, *number);

@@ -17,7 +17,7 @@ class SongsFile : public QSettings {
 };
 
 QString Key(const SongFieldRow& row) {
-  return QString::fromUtf8(row.key.value.data(), static_cast<qsizetype>(row.key.value.size()));
+  return QString::fromUtf8(row.key.value);
 }
 
 QString Group(const std::string& chart) {

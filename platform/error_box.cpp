@@ -8,7 +8,7 @@
 namespace quillforge::platform {
 
 QString ErrorBoxText(std::string_view message) {
-  QString text = QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size()));
+  QString text = QString::fromUtf8(message);
   if (text.isEmpty()) return text;
   // Compare whole code points, so a character outside the basic plane counts as one.
   const QList<uint> code_points = QStringView(text).right(2).toUcs4();

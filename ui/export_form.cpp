@@ -16,20 +16,16 @@ inline const QString kFormTitle = QStringLiteral("書き出しの設定");
 // Wide enough for a title in Japanese.
 constexpr int kTextFieldWidth = 280;
 
-QString Label(std::string_view label) {
-  return QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size()));
-}
-
 QString Text(const std::string& text) {
   return QString::fromStdString(text);
 }
 
 // "Easy", or "Easy (BASIC)" where the file names it otherwise.
 QString DifficultyItem(SimfileFormat format, Difficulty difficulty) {
-  QString item = Label(DifficultyName(difficulty));
+  QString item = QString::fromUtf8(DifficultyName(difficulty));
   const std::string_view in_file = DifficultyNameIn(format, difficulty);
   if (!in_file.empty() && in_file != DifficultyName(difficulty)) {
-    item += " (" + Label(in_file) + ")";
+    item += " (" + QString::fromUtf8(in_file) + ")";
   }
   return item;
 }
@@ -71,8 +67,8 @@ ExportForm::ExportForm(QWidget* parent, SimfileFormat format, const SongSettings
 
   auto* layout = new QFormLayout(this);
   fields.AddTo(*layout);
-  layout->addRow(Label(kDifficultyLabel), &difficulty);
-  layout->addRow(Label(kMeterLabel), &meter);
+  layout->addRow(QString::fromUtf8(kDifficultyLabel), &difficulty);
+  layout->addRow(QString::fromUtf8(kMeterLabel), &meter);
   layout->addRow(buttons);
 }
 

@@ -35,10 +35,6 @@ inline const QString kPressAKey = QStringLiteral("追加するｷｰを押して
 constexpr int kActionsWidth = 420;
 constexpr int kActionsHeight = 360;
 
-QString Text(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 // Keys that only change others: never a key of a binding.
 bool IsModifierKey(int qt_key) {
   switch (qt_key) {
@@ -81,7 +77,7 @@ KeyForm::KeyForm(QWidget* parent, const KeySettings& settings,
   actions.setRootIsDecorated(false);
   actions.setMinimumSize(kActionsWidth, kActionsHeight);
   for (const Action action : AllActions()) {
-    auto* row = new QTreeWidgetItem(&actions, {Text(ActionName(action)), QString()});
+    auto* row = new QTreeWidgetItem(&actions, {QString::fromUtf8(ActionName(action)), QString()});
     row->setData(0, Qt::UserRole, static_cast<int>(action));
   }
   actions.header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
@@ -173,7 +169,7 @@ void KeyForm::AddChord(const KeyChord& chord) {
     if (*owner == action) return;
     platform::ShowErrorBox(
         this,
-        (ChordLabel(chord) + QStringLiteral(" は既に「%1」のｷｰです").arg(Text(ActionName(*owner))))
+        (ChordLabel(chord) + QStringLiteral(" は既に「%1」のｷｰです").arg(QString::fromUtf8(ActionName(*owner))))
             .toStdString());
     return;
   }
@@ -235,7 +231,7 @@ QString KeyForm::ChordLabel(const KeyChord& chord) const {
   if (cap.isEmpty()) {
     if (const auto seen = caps_seen_.find(chord.key); seen != caps_seen_.end()) cap = seen->second;
   }
-  const QString name = Text(KeyName(chord.key));
+  const QString name = QString::fromUtf8(KeyName(chord.key));
   // The layout's character first; the place's name too, which the keys file uses.
   return label + (cap.isEmpty() || cap == name ? name : cap + QStringLiteral(" (") + name + ')');
 }

@@ -139,6 +139,7 @@ void Tfrm_main::FormKeyUp(const QKeyEvent& event) {
     if (StopsPlayback(*action)) player_.Stop();
     // Any other action ends the nudged value's moment.
     nudged_value_.clear();
+    nudged_value_shown_.stop();
     switch (*action) {
       case Action::kPlay:
       case Action::kLoop:

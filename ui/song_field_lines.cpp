@@ -9,10 +9,6 @@ namespace {
 
 inline const QString kSecondsUnit = QStringLiteral(" (秒)");
 
-QString Text(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 std::size_t IndexOf(SongField field) {
   return static_cast<std::size_t>(field);
 }
@@ -38,7 +34,7 @@ SongFieldLines::SongFieldLines(QWidget* parent,
       texts_[i] = new QLineEdit(parent);
       field = texts_[i];
     }
-    field->setObjectName(Text(row.key.value));
+    field->setObjectName(QString::fromUtf8(row.key.value));
   }
 }
 
@@ -65,7 +61,7 @@ void SongFieldLines::AddTo(QFormLayout& layout,
     QWidget* field = numbers_[i] != nullptr ? static_cast<QWidget*>(numbers_[i]) : texts_[i];
     if (field == nullptr) continue;
     const std::optional<NumberEntry>& entry = row.entry.value;
-    const QString label = Text(row.label.value) + (entry && entry->seconds ? kSecondsUnit : "");
+    const QString label = QString::fromUtf8(row.label.value) + (entry && entry->seconds ? kSecondsUnit : "");
     QWidget* after = beside ? beside(row.field.value) : nullptr;
     next(field);
     if (after == nullptr) {
