@@ -3,16 +3,15 @@
 // music), with no frame lost between.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <chrono>
 #include <memory>
 #include <set>
-#include <thread>
 
 #include "sound/decoded_music.h"
 #include "sound/play_plan.h"
 #include "sound/player.h"
 #include "tests/sound/sound_server.h"
+#include "tests/support/spin_events.h"
 
 namespace quillforge {
 namespace {
@@ -25,14 +24,6 @@ constexpr std::int64_t kQuietFrames = 1000;
 // Without music every beat of the empty measure clicks: a beat is 60 / BPM seconds.
 constexpr std::int64_t kBeatAt240 = kOutputRate * 60 / 240;
 constexpr std::int64_t kBeatAt200 = kOutputRate * 60 / 200;
-
-void Spin(std::chrono::milliseconds time) {
-  const auto end = std::chrono::steady_clock::now() + time;
-  while (std::chrono::steady_clock::now() < end) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    std::this_thread::sleep_for(2ms);
-  }
-}
 
 MeasureSteps NoSteps(std::int32_t) {
   return {};
@@ -53,19 +44,19 @@ TEST_F(LoopRenewal, TheNextPassPlaysTheNewTimingWithoutABreak) {
   SoundServer& server = *server_;
   Player player;
   server.StartRecording();
-  Spin(200ms);
+  testing::SpinEvents(200ms);
   // The lead-in and the measure at 240 BPM: a second each, a click on every beat.
   player.PlayMeasure(NoSteps, 2, SongTiming{0, {{0, 240}}, {}}, false, nullptr, true);
-  Spin(1300ms);  // into the measure's first pass
+  testing::SpinEvents(1300ms);  // into the measure's first pass
   std::set<int> rows_before;
   for (int i = 0; i < 20; ++i) {
     if (const auto heard = player.Heard()) rows_before.insert(heard->row);
-    Spin(10ms);
+    testing::SpinEvents(10ms);
   }
   // Renewed twice before the wrap: only the last one plays.
   player.Renew(SongTiming{0.3, {{0, 100}}, {}}, false, nullptr);
   player.Renew(SongTiming{0, {{0, 200}}, {}}, false, nullptr);
-  Spin(2900ms);  // the rest of the first pass, then two passes of 1.2 s
+  testing::SpinEvents(2900ms);  // the rest of the first pass, then two passes of 1.2 s
   const std::optional<HeardRow> heard = player.Heard();
   player.Stop();
   const std::vector<std::int64_t> onsets = ClickOnsets(server.StopRecording(), kQuietFrames);
@@ -104,11 +95,11 @@ TEST_F(LoopRenewal, ANewOffsetMovesTheMusicAgainstTheLoopFromTheNextPass) {
   const std::shared_ptr<const DecodedMusic> music = OneBurst();
   Player player;
   server.StartRecording();
-  Spin(200ms);
+  testing::SpinEvents(200ms);
   player.PlayMeasure(NoSteps, 2, SongTiming{0, {{0, 240}}, {}}, true, music, true);
-  Spin(1300ms);
+  testing::SpinEvents(1300ms);
   player.Renew(SongTiming{0.01, {{0, 240}}, {}}, true, music);
-  Spin(2500ms);
+  testing::SpinEvents(2500ms);
   player.Stop();
   const std::vector<std::int64_t> onsets = ClickOnsets(server.StopRecording(), kQuietFrames);
   ASSERT_GE(onsets.size(), 3u) << "the first pass and two after";

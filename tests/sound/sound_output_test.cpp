@@ -4,16 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QSignalSpy>
 #include <algorithm>
 #include <chrono>
 #include <memory>
-#include <thread>
 
 #include "sound/mixer.h"
 #include "sound/play_plan.h"
 #include "tests/sound/sound_server.h"
+#include "tests/support/spin_events.h"
 
 namespace quillforge {
 namespace {
@@ -34,15 +33,6 @@ class SoundOutputTest : public ::testing::Test {
   static void TearDownTestSuite() {
     delete server_;
     server_ = nullptr;
-  }
-
-  // Keeps the event loop turning (the output reports through it) for the time given.
-  static void Spin(std::chrono::milliseconds time) {
-    const auto end = std::chrono::steady_clock::now() + time;
-    while (std::chrono::steady_clock::now() < end) {
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-      std::this_thread::sleep_for(2ms);
-    }
   }
 
   static SoundServer* server_;
@@ -85,7 +75,7 @@ TEST_F(SoundOutputTest, APlayTheServerDoesNotTakeIsSaidOnceAndTheNextPlayTriesAg
   server_->SuspendSink(false);
   server_->StartRecording();
   output.Play(sound, plan.measure_start, false);
-  Spin(1500ms);
+  testing::SpinEvents(1500ms);
   output.Stop();
   const std::vector<std::int16_t> recorded = server_->StopRecording();
   EXPECT_FALSE(ClickOnsets(recorded, kQuietFrames).empty());
@@ -95,7 +85,7 @@ TEST_F(SoundOutputTest, APlayTheServerDoesNotTakeIsSaidOnceAndTheNextPlayTriesAg
 TEST_F(SoundOutputTest, NothingSoundsUntilAPlayAndEveryClickLandsOnItsSample) {
   SoundOutput output;
   server_->StartRecording();
-  Spin(300ms);
+  testing::SpinEvents(300ms);
   const std::vector<std::int16_t> before = server_->StopRecording();
   EXPECT_GT(before.size(), 0u);
   EXPECT_TRUE(std::all_of(before.begin(), before.end(), [](std::int16_t s) { return s == 0; }));
@@ -104,7 +94,7 @@ TEST_F(SoundOutputTest, NothingSoundsUntilAPlayAndEveryClickLandsOnItsSample) {
   const PlayPlan plan = SixteenthsPlan();
   auto sound = std::make_shared<const std::vector<std::int16_t>>(MixPlan(plan, nullptr));
   server_->StartRecording();
-  Spin(100ms);
+  testing::SpinEvents(100ms);
   output.Play(sound, plan.measure_start, false);
   // The heard position moves on, never ahead of what was handed over, and ends with the sound.
   std::int64_t last_played = 0;
@@ -112,7 +102,7 @@ TEST_F(SoundOutputTest, NothingSoundsUntilAPlayAndEveryClickLandsOnItsSample) {
   const auto deadline = std::chrono::steady_clock::now() + 10s;
   bool started = false;
   while (std::chrono::steady_clock::now() < deadline) {
-    Spin(10ms);
+    testing::SpinEvents(10ms);
     const auto played = output.PlayedFrames();
     if (!played) {
       if (started) break;
@@ -129,7 +119,7 @@ TEST_F(SoundOutputTest, NothingSoundsUntilAPlayAndEveryClickLandsOnItsSample) {
       << "the play did not end: " << output.PlayedFrames().value_or(-1) << " of " << plan.length;
   EXPECT_TRUE(behind_handed) << "the heard position is what was handed over";
   EXPECT_EQ(output.HandedFrames(), plan.length);
-  Spin(200ms);
+  testing::SpinEvents(200ms);
   const std::vector<std::int16_t> recorded = server_->StopRecording();
 
   std::vector<std::int64_t> expected;
@@ -150,21 +140,21 @@ TEST_F(SoundOutputTest, ALoopRepeatsTheMeasureUntilStopAndThenNothingMoreSounds)
   const PlayPlan plan = SixteenthsPlan();
   auto sound = std::make_shared<const std::vector<std::int16_t>>(MixPlan(plan, nullptr));
   server_->StartRecording();
-  Spin(100ms);
+  testing::SpinEvents(100ms);
   output.Play(sound, plan.measure_start, true);
   // Twice through the measure after the lead-in, then a little more.
   const std::int64_t stop_at = plan.length + 2 * (plan.length - plan.measure_start) + 3000;
   const auto deadline = std::chrono::steady_clock::now() + 15s;
   while (output.PlayedFrames().value_or(0) < stop_at &&
          std::chrono::steady_clock::now() < deadline) {
-    Spin(5ms);
+    testing::SpinEvents(5ms);
   }
   ASSERT_GE(output.PlayedFrames().value_or(0), stop_at);
   const std::int64_t recorded_at_stop = server_->RecordedFrames();
   output.Stop();
   const std::int64_t handed_at_stop = output.HandedFrames();
   EXPECT_FALSE(output.PlayedFrames());
-  Spin(500ms);
+  testing::SpinEvents(500ms);
   EXPECT_EQ(output.HandedFrames(), handed_at_stop) << "a frame was handed over after the stop";
   const std::vector<std::int16_t> recorded = server_->StopRecording();
 
@@ -206,17 +196,17 @@ TEST_F(SoundOutputTest, FiftyPlaysOneAfterAnotherAreEachHeardInFull) {
   }
   constexpr int kPlays = 50;
   server_->StartRecording();
-  Spin(100ms);
+  testing::SpinEvents(100ms);
   int ended = 0;
   for (int play = 0; play < kPlays; ++play) {
     output.Play(sound, 0, false);
     const auto deadline = std::chrono::steady_clock::now() + 3s;
-    Spin(20ms);
-    while (output.PlayedFrames() && std::chrono::steady_clock::now() < deadline) Spin(5ms);
+    testing::SpinEvents(20ms);
+    while (output.PlayedFrames() && std::chrono::steady_clock::now() < deadline) testing::SpinEvents(5ms);
     if (!output.PlayedFrames()) ++ended;
-    Spin(50ms);
+    testing::SpinEvents(50ms);
   }
-  Spin(300ms);
+  testing::SpinEvents(300ms);
   const std::vector<std::int16_t> recorded = server_->StopRecording();
   EXPECT_EQ(ended, kPlays);
   // Both clicks of every play, the second a play's length after the first.
