@@ -1,5 +1,5 @@
-// The sound's speed against its floors: key to first sample at the sink against a bare QAudioSink
-// started on a ready buffer; decoding a three-minute Ogg song against libsndfile alone; mixing a
+// The sound's speed against its floors: key to first sample at the sink against a bare libpulse
+// stream handed a ready sound; decoding a three-minute Ogg song against libsndfile alone; mixing a
 // measure with its lead-in against the time the sound itself lasts. The sound benchmarks start
 // their own PulseAudio server with a null sink, as the start-up benchmark starts its own X server.
 #include <benchmark/benchmark.h>
@@ -7,15 +7,13 @@
 #include <sndfile.h>
 #include <time.h>
 
-#include <QAudioSink>
-#include <QBuffer>
 #include <QCoreApplication>
-#include <QMediaDevices>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -42,8 +40,9 @@ double Now() {
 }
 
 // The private server and a recorder of its sink's monitor in 5 ms chunks, each stamped with the
-// monotonic clock when it arrives: the first sound's time is its chunk's stamp less the frames
-// that followed it in the chunk.
+// monotonic clock when it arrives: the first sound's time is its chunk's stamp. The null sink
+// renders ahead in blocks, so a chunk's frames are not spread over the 5 ms before it arrives,
+// and the stamp is when the sound is known to have been played.
 class SinkWatch {
  public:
   SinkWatch() {
@@ -82,14 +81,17 @@ class SinkWatch {
     std::abort();
   }
   // Waits until a whole chunk is silent.
+  // The null sink wakes on a cadence of its own: a wait of a different length each time spreads
+  // the key over it, the same way on every side, so that a median is not the luck of one phase.
   void AwaitSilence() {
-    std::this_thread::sleep_for(150ms);
+    ++waits_;
+    std::this_thread::sleep_for(150ms + (waits_ * 37 % 100) * 100us);
     QCoreApplication::processEvents();
     Reset();
   }
 
  private:
-  static constexpr int kChunkFrames = 240;
+  static constexpr int kChunkFrames = 48;
 
   void Record() {
     std::int16_t chunk[kChunkFrames * kOutputChannels];
@@ -100,9 +102,7 @@ class SinkWatch {
       for (int f = 0; f < kChunkFrames; ++f) {
         if (chunk[f * kOutputChannels] == 0) continue;
         const std::lock_guard lock(mutex_);
-        if (sound_time_ == 0) {
-          sound_time_ = arrived - static_cast<double>(kChunkFrames - f) / kOutputRate;
-        }
+        if (sound_time_ == 0) sound_time_ = arrived;
         break;
       }
     }
@@ -113,6 +113,7 @@ class SinkWatch {
   std::atomic<bool> stop_{false};
   std::mutex mutex_;
   double sound_time_ = 0;
+  int waits_ = 0;
 };
 
 testing::SoundServer& Server() {
@@ -129,18 +130,35 @@ Chart BusyChart() {
   return chart;
 }
 
-void BM_KeyToFirstSample(benchmark::State& state) {
+// The time from start() to the first sound at the sink, after ten warm-up plays: the server's
+// first streams of a run come out sooner than later ones, so every side measures after the same
+// warm-up and the order they run in does not decide.
+void TimeToFirstSample(benchmark::State& state, const std::function<void()>& start,
+                       const std::function<void()>& stop) {
   Server();
   SinkWatch watch;
-  Player player;
-  const Chart chart = BusyChart();
+  for (int warm_up = 0; warm_up < 10; ++warm_up) {
+    watch.AwaitSilence();
+    start();
+    watch.SoundTime();
+    stop();
+  }
   for (auto _ : state) {
     watch.AwaitSilence();
     const double pressed = Now();
-    player.PlayMeasure(StepsOfChart(chart), 2, SongTiming{}, false, nullptr, false);
+    start();
     state.SetIterationTime(watch.SoundTime() - pressed);
-    player.Stop();
+    stop();
   }
+}
+
+void BM_KeyToFirstSample(benchmark::State& state) {
+  Player player;
+  const Chart chart = BusyChart();
+  TimeToFirstSample(
+      state,
+      [&] { player.PlayMeasure(StepsOfChart(chart), 2, SongTiming{}, false, nullptr, false); },
+      [&] { player.Stop(); });
 }
 BENCHMARK(BM_KeyToFirstSample)
     ->UseManualTime()
@@ -163,27 +181,12 @@ Chart ChartOfMeasures(std::int32_t measures) {
 }
 
 void KeyToFirstSampleOn(benchmark::State& state, std::int32_t measures) {
-  Server();
-  SinkWatch watch;
   Player player;
   ChartDocument document(ChartOfMeasures(measures));
-  const std::int32_t played = measures;
   const StepsOfMeasure steps = [&](std::int32_t n) { return document.StepsOfMeasure(n); };
-  // The server's first streams of a run come out sooner than later ones: both sides measure
-  // after the same warm-up, so that the order they run in does not decide.
-  for (int warm_up = 0; warm_up < 10; ++warm_up) {
-    watch.AwaitSilence();
-    player.PlayMeasure(steps, played, SongTiming{}, false, nullptr, false);
-    watch.SoundTime();
-    player.Stop();
-  }
-  for (auto _ : state) {
-    watch.AwaitSilence();
-    const double pressed = Now();
-    player.PlayMeasure(steps, played, SongTiming{}, false, nullptr, false);
-    state.SetIterationTime(watch.SoundTime() - pressed);
-    player.Stop();
-  }
+  TimeToFirstSample(
+      state, [&] { player.PlayMeasure(steps, measures, SongTiming{}, false, nullptr, false); },
+      [&] { player.Stop(); });
 }
 
 void BM_KeyOnTwoMeasureChart(benchmark::State& state) {
@@ -248,34 +251,35 @@ BENCHMARK(BM_TenthPlayKeyToSound)
     ->Repetitions(10)
     ->ReportAggregatesOnly(true);
 
-// The floor: a QAudioSink opened on the default device and started on the mixed sound.
-void BM_BareSinkToFirstSample(benchmark::State& state) {
-  Server();
-  SinkWatch watch;
-  const Chart chart = BusyChart();
-  QByteArray bytes;
-  {
-    const std::vector<std::int16_t> sound = MixPlan(MakePlayPlan(chart, 2, 2, SongTiming{}, true), nullptr);
-    bytes = QByteArray(reinterpret_cast<const char*>(sound.data()),
-                       static_cast<qsizetype>(sound.size() * sizeof(std::int16_t)));
-  }
-  QAudioFormat format;
-  format.setSampleRate(kOutputRate);
-  format.setChannelCount(kOutputChannels);
-  format.setSampleFormat(QAudioFormat::Int16);
-  for (auto _ : state) {
-    watch.AwaitSilence();
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    const double pressed = Now();
-    QAudioSink sink(QMediaDevices::defaultAudioOutput(), format);
-    sink.start(&buffer);
-    state.SetIterationTime(watch.SoundTime() - pressed);
-    sink.reset();
-    sink.stop();
-  }
+// The floor: a bare libpulse stream, with the player's buffer, opened on the default sink and
+// handed the start of the mixed sound.
+void BM_BareStreamToFirstSample(benchmark::State& state) {
+  const std::vector<std::int16_t> sound =
+      MixPlan(MakePlayPlan(BusyChart(), 2, 2, SongTiming{}, true), nullptr);
+  const pa_sample_spec spec{PA_SAMPLE_S16LE, kOutputRate, kOutputChannels};
+  const auto any = static_cast<std::uint32_t>(-1);
+  const pa_buffer_attr attributes{any, static_cast<std::uint32_t>(pa_usec_to_bytes(100'000, &spec)),
+                                  any, any, any};
+  // More than the buffer, so that the server starts it as it would a long play.
+  const std::size_t bytes = static_cast<std::size_t>(kOutputRate / 5 * kOutputChannels) * 2;
+  pa_simple* stream = nullptr;
+  TimeToFirstSample(
+      state,
+      [&] {
+        int error = 0;
+        stream = pa_simple_new(nullptr, "quillforge-bench", PA_STREAM_PLAYBACK, nullptr, "floor",
+                               &spec, nullptr, &attributes, &error);
+        if (stream == nullptr || pa_simple_write(stream, sound.data(), bytes, &error) < 0) {
+          std::abort();
+        }
+      },
+      [&] {
+        int error = 0;
+        pa_simple_flush(stream, &error);
+        pa_simple_free(stream);
+      });
 }
-BENCHMARK(BM_BareSinkToFirstSample)
+BENCHMARK(BM_BareStreamToFirstSample)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
@@ -342,7 +346,7 @@ BENCHMARK(BM_MeasureSoundDuration)->UseManualTime()->Iterations(1)->Repetitions(
 
 const int kKeyRatio =
     AddRatio({"BM_KeyToFirstSample/iterations:1/repeats:20/manual_time",
-              "BM_BareSinkToFirstSample/iterations:1/repeats:20/manual_time", 1.2});
+              "BM_BareStreamToFirstSample/iterations:1/repeats:20/manual_time", 1.2});
 const int kLongChartRatio =
     AddRatio({"BM_KeyOn100000MeasureChart/iterations:1/repeats:20/manual_time",
               "BM_KeyOnTwoMeasureChart/iterations:1/repeats:20/manual_time", 1.1});

@@ -1,5 +1,5 @@
-// The one sound stream: a QAudioSink on a thread of its own, opened at the first play, that plays
-// mixed frames once or in a loop and tells how far the speaker has got.
+// The one sound output: a stream on the sound server for every play, driven from a thread of its
+// own, that plays mixed frames once or in a loop and tells how far the speaker has got.
 #pragma once
 
 #include <QObject>
@@ -9,16 +9,11 @@
 #include <optional>
 #include <vector>
 
+#include "sound/pcm_source.h"
+
 namespace quillforge {
 
 class SoundStream;
-
-// Which queued sound of a loop took over last: its number, and the frame of the play (counted as
-// the frames handed over) at which its loop start was handed over. Number 0: none.
-struct TakeOver {
-  std::int64_t sound = 0;
-  std::int64_t frame = 0;
-};
 
 class SoundOutput : public QObject {
   Q_OBJECT
@@ -30,9 +25,9 @@ class SoundOutput : public QObject {
 
   // Plays sound (interleaved stereo 16-bit frames at kOutputRate) from its first frame; with loop,
   // after the end again from frame loop_start, until Stop. Replaces a play under way; from the
-  // call on, PlayedFrames counts the new play (0 until its first frame is heard). The first call
-  // opens the stream; without a sound server or device it emits Failed once and plays nothing,
-  // now or later.
+  // call on, PlayedFrames counts the new play (0 until its first frame is heard). Each call opens a
+  // stream of its own, connecting to the server again if it was missing or went away; without a
+  // server or device it emits Failed and plays nothing (said once until a play is heard again).
   void Play(std::shared_ptr<const std::vector<std::int16_t>> sound, std::int64_t loop_start,
             bool loop);
   // While a loop plays: from its next wrap on it plays sound, from loop_start (the sink goes on,

@@ -29,7 +29,7 @@ MeasureSteps NoSteps(std::int32_t) {
   return {};
 }
 
-// One server for the process: Qt's PulseAudio backend connects once.
+// One server for the suite: starting one takes a second.
 class LoopRenewal : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { server_ = new SoundServer; }
