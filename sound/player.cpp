@@ -8,6 +8,8 @@ namespace quillforge {
 
 Player::Player(QObject* parent) : QObject(parent) {
   connect(&output_, &SoundOutput::Failed, this, &Player::Failed);
+  connect(&output_, &SoundOutput::Moved, this, &Player::Moved);
+  connect(&output_, &SoundOutput::Ended, this, &Player::Ended);
 }
 
 Player::~Player() = default;
@@ -57,6 +59,7 @@ void Player::Play(const std::function<PlayPlan()>& make_plan, const DecodedMusic
   } catch (const PlayPlanError& error) {
     Stop();
     emit Failed(QString::fromStdString(error.what()));
+    emit Ended();
   }
 }
 

@@ -54,6 +54,11 @@ class Player : public QObject {
  signals:
   // No sound server or device (once), or a measure that cannot be played; for the user.
   void Failed(const QString& message);
+  // The row heard may have moved on (Heard); at most every few milliseconds while a play sounds.
+  void Moved();
+  // The play ended by itself: heard to its end, or it could not sound or be planned (then before
+  // the call that asked for it returns). Once a play; never for one ended by Stop or replaced.
+  void Ended();
 
  private:
   // Mixes the plan made now and hands it to the stream; a plan that cannot be made says why.

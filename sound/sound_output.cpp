@@ -19,13 +19,19 @@ void SoundOutput::Play(std::shared_ptr<const std::vector<std::int16_t>> sound,
     stream_ = std::make_unique<SoundStream>();
     stream_->moveToThread(&stream_->thread);
     connect(stream_.get(), &SoundStream::Failed, this, &SoundOutput::Failed);
+    connect(stream_.get(), &SoundStream::Moved, this, [this](std::int64_t play) {
+      if (play == play_) emit Moved();
+    });
+    connect(stream_.get(), &SoundStream::Ended, this, [this](std::int64_t play) {
+      if (play == play_) emit Ended();
+    });
     // Above the window's thread, so that a busy window never starves the sink.
     stream_->thread.start(QThread::TimeCriticalPriority);
   }
   stream_->Announce();
   QMetaObject::invokeMethod(stream_.get(), [stream = stream_.get(), sound = std::move(sound),
-                                            loop_start, loop]() mutable {
-    stream->Start(std::move(sound), loop_start, loop);
+                                            loop_start, loop, play = ++play_]() mutable {
+    stream->Start(std::move(sound), loop_start, loop, play);
   });
 }
 
@@ -44,6 +50,7 @@ TakeOver SoundOutput::TakenOver() const {
 
 void SoundOutput::Stop() {
   if (!stream_) return;
+  ++play_;
   QMetaObject::invokeMethod(
       stream_.get(), [stream = stream_.get()] { stream->Halt(); }, Qt::BlockingQueuedConnection);
 }

@@ -39,7 +39,8 @@ class SoundOutput : public QObject {
   // The last queued sound that took over in the current play, and the frame of the play (as
   // PlayedFrames counts them) where its loop start begins; sound 0 when none has.
   TakeOver TakenOver() const;
-  // No frame is handed to the sound server after this returns; what it holds is dropped.
+  // No frame is handed to the sound server after this returns; what it holds is dropped. The
+  // play stopped reports nothing more.
   void Stop();
   // How many frames of the current play have reached the speaker (played, not merely handed
   // over); nothing while no play is under way: before the first, after Stop, or once a play
@@ -52,9 +53,16 @@ class SoundOutput : public QObject {
  signals:
   // No sound server or no output device: the message says so, once.
   void Failed(const QString& message);
+  // The current play's heard position moved (PlayedFrames); at most every few milliseconds.
+  void Moved();
+  // The current play ended by itself (heard to its end, or it could not sound): once a play,
+  // never for one ended by Stop or replaced by Play.
+  void Ended();
 
  private:
   std::unique_ptr<SoundStream> stream_;
+  // The current play's number: what the stream reports of earlier plays is late news.
+  std::int64_t play_ = 0;
 };
 
 }  // namespace quillforge

@@ -34,8 +34,9 @@ SoundStream::SoundStream() = default;
 SoundStream::~SoundStream() = default;
 
 void SoundStream::Start(std::shared_ptr<const std::vector<std::int16_t>> sound,
-                        std::int64_t loop_start, bool loop) {
+                        std::int64_t loop_start, bool loop, std::int64_t play) {
   starting_ = false;
+  play_ = play;
   if (!poll_) {
     poll_ = std::make_unique<QTimer>();
     poll_->setInterval(kPollMilliseconds);
@@ -64,9 +65,13 @@ void SoundStream::Queue(std::shared_ptr<const std::vector<std::int16_t>> sound,
   source_.Queue(std::move(sound), loop_start, number);
 }
 
-void SoundStream::Fail(const QString& message) {
+void SoundStream::End() {
   Halt();
-  played_frames_ = -1;
+  emit Ended(play_);
+}
+
+void SoundStream::Fail(const QString& message) {
+  End();
   if (failure_told_) return;
   failure_told_ = true;
   emit Failed(message);
@@ -90,10 +95,12 @@ void SoundStream::Poll() {
   }
   if (heard >= std::min(length_, kHeardToBelieve)) failure_told_ = false;
   if (!loop_ && heard >= length_) {
-    Halt();
+    End();
     return;
   }
+  if (heard == played_frames_.load()) return;
   played_frames_ = heard;
+  emit Moved(play_);
 }
 
 void SoundStream::Halt() {

@@ -24,9 +24,9 @@ class SoundStream : public QObject {
   SoundStream();
   ~SoundStream() override;
 
-  // Each runs on the sound thread.
+  // Each runs on the sound thread. A play is known by its number in what it reports.
   void Start(std::shared_ptr<const std::vector<std::int16_t>> sound, std::int64_t loop_start,
-             bool loop);
+             bool loop, std::int64_t play);
   // See PcmSource::Queue; nothing before the first play.
   void Queue(std::shared_ptr<const std::vector<std::int16_t>> sound, std::int64_t loop_start,
              std::int64_t number);
@@ -48,9 +48,16 @@ class SoundStream : public QObject {
 
  signals:
   void Failed(const QString& message);
+  // The play's heard position moved.
+  void Moved(std::int64_t play);
+  // The play ended by itself: heard to its end, or it could not sound. Once a play; never for a
+  // play halted by its caller.
+  void Ended(std::int64_t play);
 
  private:
   void Poll();
+  // Ends the play under way and reports it.
+  void End();
   // A play that cannot sound ends; its reason is said once, until a play is heard again.
   void Fail(const QString& message);
 
@@ -61,6 +68,7 @@ class SoundStream : public QObject {
   PcmSource source_{handed_frames_, taken_over_};
   std::unique_ptr<QTimer> poll_;
   std::int64_t length_ = 0;
+  std::int64_t play_ = 0;
   bool loop_ = false;
   // A failure said since the last play that was heard.
   bool failure_told_ = false;

@@ -1,5 +1,5 @@
-// The window's side of playing: the song handed to the engine, the row heard polled for the
-// cursor line, each message shown once without taking a key.
+// The window's side of playing: the song handed to the engine, the row heard followed for the
+// cursor line as the sound reports it, each message shown once without taking a key.
 #include "ui/chart_player.h"
 
 #include <QWidget>
@@ -7,19 +7,11 @@
 #include "platform/notice.h"
 
 namespace quillforge {
-namespace {
-
-// The cursor line is drawn again at about the screen's rate.
-constexpr int kFollowMilliseconds = 10;
-// A play that has not been heard after this many polls (no sound output) ends.
-constexpr int kPollsBeforeSilence = 100;
-
-}  // namespace
 
 ChartPlayer::ChartPlayer(QWidget* window, std::function<void()> heard_changed)
     : window_(window), heard_changed_(std::move(heard_changed)) {
-  follow_.setInterval(kFollowMilliseconds);
-  QObject::connect(&follow_, &QTimer::timeout, window_, [this] { Follow(); });
+  QObject::connect(&player_, &Player::Moved, window_, [this] { Follow(); });
+  QObject::connect(&player_, &Player::Ended, window_, [this] { Ended(); });
   const auto notice = [this](const QString& message) {
     platform::ShowNotice(window_, message.toStdString());
   };
@@ -50,28 +42,29 @@ void ChartPlayer::Play(const StepsOfMeasure& steps_of, std::int32_t measure_no, 
     timing_told_ = true;
     platform::ShowNotice(window_, kUnplayedTimingText);
   }
+  StartFollowing();
   player_.PlayMeasure(steps_of, measure_no, timing.timing, !song_.values.music.empty(),
                       decoder_.music(), loop);
-  StartFollowing();
 }
 
 void ChartPlayer::PlaySample(double start_seconds, double length_seconds) {
-  player_.PlayMusic(start_seconds, length_seconds, decoder_.music());
   StartFollowing();
+  player_.PlayMusic(start_seconds, length_seconds, decoder_.music());
 }
 
 void ChartPlayer::StartFollowing() {
   playing_ = true;
-  polls_without_sound_ = 0;
   heard_.reset();
-  follow_.start();
 }
 
 void ChartPlayer::Stop() {
   if (!playing_) return;
   player_.Stop();
+  Ended();
+}
+
+void ChartPlayer::Ended() {
   playing_ = false;
-  follow_.stop();
   heard_.reset();
   heard_changed_();
 }
@@ -82,14 +75,9 @@ std::optional<int> ChartPlayer::RowHeard(std::int32_t measure_no) const {
 }
 
 void ChartPlayer::Follow() {
+  // Nothing heard: in the play's lead-in before its first row, or a report that came late.
   const std::optional<HeardRow> heard = player_.Heard();
-  if (!heard) {
-    // Before its first frame is heard a play reports nothing too; after it, nothing means the
-    // end.
-    if (heard_ || ++polls_without_sound_ >= kPollsBeforeSilence) Stop();
-    return;
-  }
-  if (heard == heard_) return;
+  if (!heard || heard == heard_) return;
   heard_ = heard;
   heard_changed_();
 }

@@ -2,7 +2,6 @@
 // keypad * and keypad -, the row being heard for the cursor line, and the sound's messages.
 #pragma once
 
-#include <QTimer>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -40,20 +39,19 @@ class ChartPlayer {
   std::optional<int> RowHeard(std::int32_t measure_no) const;
 
  private:
-  // A play was handed over: the row heard is followed from now until it ends.
+  // A play is being handed over: the row heard is followed from now until it ends.
   void StartFollowing();
   void Follow();
+  void Ended();
 
   QWidget* window_;
   std::function<void()> heard_changed_;
   Player player_;
   MusicDecoder decoder_;
-  QTimer follow_;
   ChartSong song_;
   std::string decoding_;  // the music file handed to the decoder
   bool timing_told_ = false;
   bool playing_ = false;
-  int polls_without_sound_ = 0;
   std::optional<HeardRow> heard_;
 };
 
