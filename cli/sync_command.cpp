@@ -4,6 +4,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <cmath>
 #include <cstdio>
 #include <exception>
 
@@ -23,12 +24,21 @@ std::string TempoLines(const TempoResult& result) {
   return text;
 }
 
+namespace {
+
+// Six decimals, as .sm keeps them.
+double SixDecimals(double value) {
+  return std::round(value * 1e6) / 1e6;
+}
+
+}  // namespace
+
 std::string TempoJson(const TempoResult& result) {
   QJsonArray array;
   for (const TempoCandidate& candidate : result.candidates) {
     QJsonObject object;
-    object[QStringLiteral("bpm")] = candidate.bpm;
-    object[QStringLiteral("offset")] = candidate.offset;
+    object[QStringLiteral("bpm")] = SixDecimals(candidate.bpm);
+    object[QStringLiteral("offset")] = SixDecimals(candidate.offset);
     object[QStringLiteral("kind")] = QString::fromUtf8(KindName(candidate.kind));
     array.append(object);
   }

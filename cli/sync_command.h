@@ -11,7 +11,7 @@ namespace quillforge {
 
 // One line a candidate, "140.000 BPM, offset -0.123 s", the best first.
 std::string TempoLines(const TempoResult& result);
-// One JSON array of {"bpm", "offset", "kind"}, the best first.
+// One JSON array of {"bpm", "offset", "kind"}, the best first; numbers to six decimals.
 std::string TempoJson(const TempoResult& result);
 
 // Decodes the music as the window would and finds its tempo. Returns 0 with the candidates on

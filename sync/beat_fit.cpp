@@ -16,6 +16,8 @@ constexpr long kLongestGap = 4;
 // The intervals whose median starts a grid, and the members after which its own fit leads it.
 constexpr std::size_t kStartIntervals = 8;
 constexpr std::size_t kMembersToFollowFit = 4;
+// A grid at half the median interval wins with this many times the beats.
+constexpr double kHalfPeriodWins = 1.5;
 // A slope within this many standard errors of the whole number's fits as well.
 constexpr double kSlopeErrors = 3;
 // Tempos this close (as a share) are one tempo; a run at double or half is the same song's pulse.
@@ -25,6 +27,8 @@ constexpr double kAttackTolerances[] = {0.1, 0.06, 0.04};
 // Another tempo is a part of the song (not a stretch where the tracker lost its way) with this
 // many beats, and a quarter of the longest part's.
 constexpr std::size_t kFewestChangedBeats = 16;
+// Beat 0 is looked for before the run through quiet stretches of at most this many beats.
+constexpr long kLongestSilentWalk = 16;
 
 double Median(std::vector<double> values) {
   const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
@@ -58,17 +62,8 @@ struct LineSums {
 
 // The grid grown from beat `start`: its members and numbers, the period and phase it ended with.
 SteadyRun GrowFrom(std::span<const double> beats, std::span<const bool> excluded,
-                   std::size_t start) {
+                   std::size_t start, double period) {
   SteadyRun run;
-  std::vector<double> intervals;
-  std::size_t previous = start;
-  for (std::size_t i = start + 1; i < beats.size() && intervals.size() < kStartIntervals; ++i) {
-    if (Excluded(excluded, i)) continue;
-    intervals.push_back(beats[i] - beats[previous]);
-    previous = i;
-  }
-  if (intervals.empty()) return run;
-  double period = Median(intervals);
   if (period < 60.0 / kFastestBpm || period > 60.0 / kSlowestBpm) return run;
   double phase = beats[start];
   LineSums sums;
@@ -126,7 +121,24 @@ std::optional<SteadyRun> FindSteadyRun(std::span<const double> beats,
   std::optional<SteadyRun> best;
   for (std::size_t start = 0; start < beats.size(); ++start) {
     if (Excluded(excluded, start)) continue;
-    SteadyRun run = GrowFrom(beats, excluded, start);
+    std::vector<double> intervals;
+    std::size_t previous = start;
+    for (std::size_t i = start + 1; i < beats.size() && intervals.size() < kStartIntervals; ++i) {
+      if (Excluded(excluded, i)) continue;
+      intervals.push_back(beats[i] - beats[previous]);
+      previous = i;
+    }
+    if (intervals.empty()) continue;
+    // Where the tracker missed many beats the median interval is two beats: half of it is tried
+    // too, and wins only with clearly more beats on its grid (a grid at double tempo holds all
+    // the beats of the tempo's own, and more where the tracker ran at double for a while).
+    const double median = Median(intervals);
+    SteadyRun run = GrowFrom(beats, excluded, start, median);
+    SteadyRun halved = GrowFrom(beats, excluded, start, median / 2);
+    if (static_cast<double>(halved.members.size()) >=
+        kHalfPeriodWins * static_cast<double>(run.members.size())) {
+      run = std::move(halved);
+    }
     if (run.members.size() < kFewestSteadyBeats) continue;
     if (!best || run.members.size() > best->members.size()) best = std::move(run);
   }
@@ -201,14 +213,18 @@ double OnsetShare(const SteadyRun& run, std::span<const double> onsets) {
   return static_cast<double>(hit) / static_cast<double>(last - first + 1);
 }
 
-// The grid's beat at the first onset on the grid; the run's first beat without one.
+// The earliest beat of the grid with an onset on it, reached from the run's first beat going back
+// through beats with onsets, never more than kLongestSilentWalk beats without one.
 double FirstBeat(const SteadyRun& run, std::span<const double> onsets) {
-  for (const double onset : onsets) {
-    const double number = std::round((onset - run.phase) / run.period);
-    const double beat = run.BeatTime(number);
-    if (std::abs(onset - beat) <= kGridTolerance * run.period) return beat;
+  long first = run.numbers.front();
+  const auto end = std::upper_bound(onsets.begin(), onsets.end(), run.Start());
+  for (auto onset = std::make_reverse_iterator(end); onset != onsets.rend(); ++onset) {
+    const double number = std::round((*onset - run.phase) / run.period);
+    if (std::abs(*onset - run.BeatTime(number)) > kGridTolerance * run.period) continue;
+    if (first - static_cast<long>(number) > kLongestSilentWalk) break;
+    first = std::min(first, static_cast<long>(number));
   }
-  return run.Start();
+  return run.BeatTime(static_cast<double>(first));
 }
 
 bool SameTempo(double a, double b) {
@@ -255,6 +271,8 @@ std::optional<TempoFit> FitTempo(std::span<const double> beats, std::span<const 
                         !SameTempo(bpm, run->Bpm()) && !SameTempo(bpm, 2 * run->Bpm()) &&
                         !SameTempo(bpm, run->Bpm() / 2);
   }
+  // Before the part the music keeps another tempo, whose attacks fall on this grid now and then.
+  if (fit.tempo_changes) fit.first_beat = grid.Start();
   return fit;
 }
 

@@ -49,6 +49,8 @@ std::size_t AttackIn(const float* samples, std::size_t count, double last, doubl
 
 }  // namespace
 
+EnergyOnsets::EnergyOnsets() : highs_(kHighsHistory, 0.0), whole_(kWholeSpan, 0.0) {}
+
 void EnergyOnsets::Add(const float* samples, std::size_t count, double time, double rate) {
   if (count == 0) return;
   const double first_last = last_sample_, first_before_last = before_last_;

@@ -11,6 +11,9 @@ namespace quillforge {
 
 class EnergyOnsets {
  public:
+  // Before the music there is silence: a sound in its first hop is an onset.
+  EnergyOnsets();
+
   // The next hop of samples (full scale 1, `rate` a second), which starts `time` seconds into
   // the music.
   void Add(const float* samples, std::size_t count, double time, double rate);
