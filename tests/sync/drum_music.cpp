@@ -14,6 +14,7 @@ namespace {
 
 constexpr double kKickSeconds = 0.15;
 constexpr double kHatSeconds = 0.04;
+constexpr std::size_t kClickFrames = 96;
 
 void Mix(std::vector<double>& song, std::int64_t start, const std::vector<double>& sound) {
   for (std::size_t i = 0; i < sound.size(); ++i) {
@@ -43,9 +44,15 @@ DecodedMusic DrumMusic(double bpm, double first_beat, double seconds) {
     phase += 2 * std::numbers::pi * (45 + 75 * (1 - t / kKickSeconds)) / kOutputRate;
     kick[i] = 0.8 * std::sin(phase) * (1 - t / kKickSeconds);
   }
+  // The beater's click: a few milliseconds of noise at the kick's start.
+  std::mt19937 click_noise(3);
+  std::uniform_real_distribution<double> click(-0.3, 0.3);
+  for (std::size_t i = 0; i < kClickFrames; ++i) {
+    kick[i] += click(click_noise) * (1 - static_cast<double>(i) / kClickFrames);
+  }
   std::vector<double> hat(static_cast<std::size_t>(kHatSeconds * kOutputRate));
   std::mt19937 random(7);
-  std::uniform_real_distribution<double> noise(-0.2, 0.2);
+  std::uniform_real_distribution<double> noise(-0.04, 0.04);
   for (std::size_t i = 0; i < hat.size(); ++i) {
     hat[i] = noise(random) * (1 - static_cast<double>(i) / static_cast<double>(hat.size()));
   }

@@ -8,8 +8,8 @@
 
 namespace quillforge::testing {
 
-// A kick (a falling sine) on every beat from first_beat on, a hat (a burst of noise) on the
-// eighths between; `seconds` of music in all.
+// A kick (a falling sine after a click) on every beat from first_beat on, a soft hat (a burst of
+// noise) on the eighths between; `seconds` of music in all.
 DecodedMusic DrumMusic(double bpm, double first_beat, double seconds);
 // White noise at about -12 dB, from a fixed seed.
 DecodedMusic NoiseMusic(double seconds, std::uint32_t seed = 1);
