@@ -61,8 +61,8 @@ struct LineSums {
 };
 
 // The grid grown from beat `start`: its members and numbers, the period and phase it ended with.
-SteadyRun GrowFrom(std::span<const double> beats, std::span<const bool> excluded,
-                   std::size_t start, double period) {
+SteadyRun GrowFrom(std::span<const double> beats, std::span<const bool> excluded, std::size_t start,
+                   double period) {
   SteadyRun run;
   if (period < 60.0 / kFastestBpm || period > 60.0 / kSlowestBpm) return run;
   double phase = beats[start];
@@ -206,8 +206,8 @@ double OnsetShare(const SteadyRun& run, std::span<const double> onsets) {
   long hit = 0;
   for (long k = first; k <= last; ++k) {
     const double time = run.BeatTime(static_cast<double>(k));
-    const auto near = std::lower_bound(onsets.begin(), onsets.end(),
-                                       time - kGridTolerance * run.period);
+    const auto near =
+        std::lower_bound(onsets.begin(), onsets.end(), time - kGridTolerance * run.period);
     if (near != onsets.end() && *near <= time + kGridTolerance * run.period) ++hit;
   }
   return static_cast<double>(hit) / static_cast<double>(last - first + 1);
@@ -265,11 +265,10 @@ std::optional<TempoFit> FitTempo(std::span<const double> beats, std::span<const 
   if (const std::optional<SteadyRun> other =
           FindSteadyRun(beats, std::span<const bool>(excluded.get(), beats.size()))) {
     const double bpm = other->Bpm();
-    fit.tempo_changes = other->members.size() >= std::max(kFewestChangedBeats,
-                                                          run->members.size() / 4) &&
-                        OnsetShare(*other, onsets) >= kLeastOnsetShare &&
-                        !SameTempo(bpm, run->Bpm()) && !SameTempo(bpm, 2 * run->Bpm()) &&
-                        !SameTempo(bpm, run->Bpm() / 2);
+    fit.tempo_changes =
+        other->members.size() >= std::max(kFewestChangedBeats, run->members.size() / 4) &&
+        OnsetShare(*other, onsets) >= kLeastOnsetShare && !SameTempo(bpm, run->Bpm()) &&
+        !SameTempo(bpm, 2 * run->Bpm()) && !SameTempo(bpm, run->Bpm() / 2);
   }
   // Before the part the music keeps another tempo, whose attacks fall on this grid now and then.
   if (fit.tempo_changes) fit.first_beat = grid.Start();

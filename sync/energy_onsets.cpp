@@ -86,8 +86,8 @@ void EnergyOnsets::Add(const float* samples, std::size_t count, double time, dou
     }
   }
   if (rise && (last_onset_ < 0 || time - last_onset_ >= kShortestGap)) {
-    const double onset = time + static_cast<double>(AttackIn(samples, count, first_last,
-                                                             first_before_last)) / rate;
+    const double onset =
+        time + static_cast<double>(AttackIn(samples, count, first_last, first_before_last)) / rate;
     onsets_.push_back(onset);
     last_onset_ = onset;
   }

@@ -22,8 +22,8 @@ class TempoSearch : public QObject {
 
   // Each called on the thread the search belongs to, only for the search under way.
   struct Listener {
-    std::function<void(double done)> progressed;        // 0 to 1
-    std::function<void(const TempoResult&)> found;      // no candidates: no tempo
+    std::function<void(double done)> progressed;         // 0 to 1
+    std::function<void(const TempoResult&)> found;       // no candidates: no tempo
     std::function<void(const QString& message)> failed;  // the file cannot be read
   };
 

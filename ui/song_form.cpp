@@ -26,10 +26,9 @@ inline const QString kTimingLabel = QStringLiteral("BPM の変化と停止");
 inline const QString kNoTimingChanges = QStringLiteral("なし");
 inline const QString kMusicDialogTitle = QStringLiteral("曲ﾌｧｲﾙを開く");
 // The formats the decoder reads, and any file.
-inline const QStringList kMusicFilters{
-    QStringLiteral("音声ﾌｧｲﾙ (*.ogg *.mp3 *.wav *.flac *.opus) "
-                   "(*.ogg *.oga *.mp3 *.wav *.flac *.opus)"),
-    QStringLiteral("すべてのﾌｧｲﾙ (*.*) (*)")};
+inline const QStringList kMusicFilters{QStringLiteral("音声ﾌｧｲﾙ (*.ogg *.mp3 *.wav *.flac *.opus) "
+                                                      "(*.ogg *.oga *.mp3 *.wav *.flac *.opus)"),
+                                       QStringLiteral("すべてのﾌｧｲﾙ (*.*) (*)")};
 // The tempo search.
 inline const QString kDetectionLabel = QStringLiteral("ﾃﾝﾎﾟ");
 inline const QString kDetectTempo = QStringLiteral("自動検出");
@@ -89,23 +88,22 @@ SongForm::SongForm(QWidget* parent, const ChartSong& song, std::string chart_fol
       fields(this, KeptByTheEditor, [](SongField) { return kDecimals; }),
       music(fields.text(SongField::kMusic)),
       chart_folder_(std::move(chart_folder)),
-      search_(
-          TempoSearch::Listener{
-              .progressed =
-                  [this](double done) {
-                    detection_progress.setValue(static_cast<int>(done * 100 + 0.5));
-                  },
-              .found =
-                  [this](const TempoResult& result) {
-                    ShowDetecting(false);
-                    ShowTempos(result);
-                  },
-              .failed =
-                  [this](const QString& message) {
-                    ShowDetecting(false);
-                    detection_status.setText(message);
-                  }},
-          this, std::move(decode)) {
+      search_(TempoSearch::Listener{.progressed =
+                                        [this](double done) {
+                                          detection_progress.setValue(
+                                              static_cast<int>(done * 100 + 0.5));
+                                        },
+                                    .found =
+                                        [this](const TempoResult& result) {
+                                          ShowDetecting(false);
+                                          ShowTempos(result);
+                                        },
+                                    .failed =
+                                        [this](const QString& message) {
+                                          ShowDetecting(false);
+                                          detection_status.setText(message);
+                                        }},
+              this, std::move(decode)) {
   setWindowTitle(kFormTitle);
   choose_music.setObjectName("chooseMusic");
   play_sample.setObjectName("playSample");
@@ -126,13 +124,12 @@ SongForm::SongForm(QWidget* parent, const ChartSong& song, std::string chart_fol
   QObject::connect(&choose_music, &QPushButton::clicked, this, [this] { ChooseMusic(); });
   play_sample.setText(kPlaySample);
   play_sample.setVisible(static_cast<bool>(play_part));
-  QObject::connect(&play_sample, &QPushButton::clicked, this,
-                   [this, play = std::move(play_part)] {
-                     if (play) {
-                       play(fields.number(SongField::kSampleStart).value(),
-                            fields.number(SongField::kSampleLength).value());
-                     }
-                   });
+  QObject::connect(&play_sample, &QPushButton::clicked, this, [this, play = std::move(play_part)] {
+    if (play) {
+      play(fields.number(SongField::kSampleStart).value(),
+           fields.number(SongField::kSampleLength).value());
+    }
+  });
 
   detect_tempo.setObjectName("detectTempo");
   cancel_detection.setObjectName("cancelDetection");
@@ -176,8 +173,8 @@ SongValues SongForm::values() const {
   const QString typed = music.text().trimmed();
   if (!typed.isEmpty()) {
     // A name typed without a folder is the chart's folder's, as in the simfile.
-    const QString base = chart_folder_.empty() ? QDir::currentPath()
-                                               : QFile::decodeName(chart_folder_.c_str());
+    const QString base =
+        chart_folder_.empty() ? QDir::currentPath() : QFile::decodeName(chart_folder_.c_str());
     values.music = std::filesystem::path(LocalPath(QDir(base).absoluteFilePath(typed)))
                        .lexically_normal()
                        .string();
@@ -258,10 +255,9 @@ void SongForm::ShowTempos(const TempoResult& result) {
                                            QString::number(tempo.offset, 'f', 3),
                                            KindText(tempo.kind)));
   }
-  detection_status.setText(result.tempo_changes
-                               ? QString::fromStdString(TempoChangesText(result)) + '\n' +
-                                     kChooseATempo
-                               : kChooseATempo);
+  detection_status.setText(result.tempo_changes ? QString::fromStdString(TempoChangesText(result)) +
+                                                      '\n' + kChooseATempo
+                                                : kChooseATempo);
 }
 
 void SongForm::ChooseTempo(int row) {

@@ -81,8 +81,8 @@ std::vector<FitCase> Cases() {
   cases.push_back({"MissedBeats", MakeSong(1.0, {{150, 150}}, 0.004, 5), 150, 1.0});
   cases.push_back({"StrayBeats", MakeSong(0.3, {{96, 100}}, 0.004, 0, 7), 96, 0.3});
   // The second part is the longer: its tempo, and its first beat.
-  cases.push_back({"TempoChange", MakeSong(0.4, {{100, 40}, {160, 120}}, 0.003), 160,
-                   0.4 + 40 * 0.6, true});
+  cases.push_back(
+      {"TempoChange", MakeSong(0.4, {{100, 40}, {160, 120}}, 0.003), 160, 0.4 + 40 * 0.6, true});
   // The tracker ran at double tempo for a while: the same song's pulse, no change.
   {
     Song song = MakeSong(0.1, {{120, 100}, {240, 40}}, 0.003);

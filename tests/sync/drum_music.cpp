@@ -27,7 +27,8 @@ DecodedMusic Stereo(const std::vector<double>& mono) {
   DecodedMusic music;
   music.samples.reserve(mono.size() * 2);
   for (const double value : mono) {
-    const auto sample = static_cast<std::int16_t>(std::lround(std::clamp(value, -1.0, 1.0) * 32767));
+    const auto sample =
+        static_cast<std::int16_t>(std::lround(std::clamp(value, -1.0, 1.0) * 32767));
     music.samples.push_back(sample);
     music.samples.push_back(sample);
   }

@@ -2,10 +2,10 @@
 // the test (stereo 48 kHz, mono 8 kHz, silence, a file that is no music, none at all).
 #include "cli/sync_command.h"
 
+#include <gtest/gtest.h>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fstream>
@@ -33,9 +33,13 @@ struct ParseCase {
 TEST(SyncArgumentsTest, ReadsTheMusicAndJson) {
   for (const ParseCase& c : std::vector<ParseCase>{
            {{"quillforge", "sync", "song.ogg"}, CommandLine::Action::kSync, "song.ogg"},
-           {{"quillforge", "sync", "--json", "song.ogg"}, CommandLine::Action::kSync, "song.ogg",
+           {{"quillforge", "sync", "--json", "song.ogg"},
+            CommandLine::Action::kSync,
+            "song.ogg",
             true},
-           {{"quillforge", "sync", "song.ogg", "--json"}, CommandLine::Action::kSync, "song.ogg",
+           {{"quillforge", "sync", "song.ogg", "--json"},
+            CommandLine::Action::kSync,
+            "song.ogg",
             true},
            {{"quillforge", "sync", "--", "--json"}, CommandLine::Action::kSync, "--json"},
            {{"quillforge", "sync", "--help"}, CommandLine::Action::kHelp, ""},

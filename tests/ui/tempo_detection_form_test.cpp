@@ -34,16 +34,16 @@ struct HeldDecoder {
   std::shared_ptr<std::atomic<int>> started = std::make_shared<std::atomic<int>>(0);
 
   TempoSearch::DecodeFunction Function() const {
-    return [open = open, started = started](const std::string& path,
-                                            const std::atomic<bool>* cancel) {
-      ++*started;
-      while (!open->load() && !cancel->load()) std::this_thread::sleep_for(1ms);
-      if (cancel->load()) return DecodedMusic{};
-      const std::string name = std::filesystem::path(path).stem().string();
-      if (name == "silence") return testing::SilentMusic(10);
-      if (name == "broken") throw MusicFileError("曲ﾌｧｲﾙ " + path + " を読めません");
-      return testing::DrumMusic(std::stod(name), 0.5, 20);
-    };
+    return
+        [open = open, started = started](const std::string& path, const std::atomic<bool>* cancel) {
+          ++*started;
+          while (!open->load() && !cancel->load()) std::this_thread::sleep_for(1ms);
+          if (cancel->load()) return DecodedMusic{};
+          const std::string name = std::filesystem::path(path).stem().string();
+          if (name == "silence") return testing::SilentMusic(10);
+          if (name == "broken") throw MusicFileError("曲ﾌｧｲﾙ " + path + " を読めません");
+          return testing::DrumMusic(std::stod(name), 0.5, 20);
+        };
   }
 };
 
@@ -85,8 +85,8 @@ TEST_F(TempoFormTest, TheTemposFoundFillTheFieldsWhenChosen) {
     double bpm;
     double offset;
   };
-  for (const Choice& choice : {Choice{3, 120, -0.75}, Choice{1, 240, -0.5}, Choice{2, 60, -0.5},
-                               Choice{0, 120, -0.5}}) {
+  for (const Choice& choice :
+       {Choice{3, 120, -0.75}, Choice{1, 240, -0.5}, Choice{2, 60, -0.5}, Choice{0, 120, -0.5}}) {
     form->tempo_choices.setCurrentRow(choice.row);
     EXPECT_NEAR(form->values().bpm, choice.bpm, 1e-6) << choice.row;
     EXPECT_NEAR(form->values().offset, choice.offset, 0.005) << choice.row;
@@ -137,8 +137,8 @@ TEST_F(TempoFormTest, ASecondSearchReplacesTheFirst) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return form->tempo_choices.count() == 4; }, kWaitMs));
   QTest::qWait(300);
   ASSERT_EQ(form->tempo_choices.count(), 4);
-  EXPECT_TRUE(form->tempo_choices.item(0)->text().startsWith("150.000 BPM")) <<
-      form->tempo_choices.item(0)->text().toStdString();
+  EXPECT_TRUE(form->tempo_choices.item(0)->text().startsWith("150.000 BPM"))
+      << form->tempo_choices.item(0)->text().toStdString();
 }
 
 TEST_F(TempoFormTest, AFormClosedWhileItSearchesHearsNothingMore) {
@@ -162,13 +162,13 @@ TEST_F(TempoFormTest, NoMusicNoTempoAndAFailureAreSaid) {
     std::string music;
     QString said;
   };
-  for (const Case& c : {Case{"", "曲ﾌｧｲﾙを指定してください"},
-                        Case{"/music/silence.wav", "ﾃﾝﾎﾟが見つかりません"},
-                        Case{"/music/broken.wav", "/music/broken.wav を読めません"}}) {
+  for (const Case& c :
+       {Case{"", "曲ﾌｧｲﾙを指定してください"}, Case{"/music/silence.wav", "ﾃﾝﾎﾟが見つかりません"},
+        Case{"/music/broken.wav", "/music/broken.wav を読めません"}}) {
     const auto form = MakeForm(c.music);
     form->detect_tempo.click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->detection_status.text().contains(c.said); },
-                                kWaitMs))
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return form->detection_status.text().contains(c.said); }, kWaitMs))
         << form->detection_status.text().toStdString();
     EXPECT_EQ(form->tempo_choices.count(), 0);
     EXPECT_FALSE(form->detection_progress.isVisibleTo(form.get()));
