@@ -213,16 +213,30 @@ double OnsetShare(const SteadyRun& run, std::span<const double> onsets) {
   return static_cast<double>(hit) / static_cast<double>(last - first + 1);
 }
 
+// The grid's beat number of an onset on the grid, or nothing.
+std::optional<long> NumberOn(const SteadyRun& run, double onset) {
+  const double number = std::round((onset - run.phase) / run.period);
+  if (std::abs(onset - run.BeatTime(number)) > kGridTolerance * run.period) return std::nullopt;
+  return static_cast<long>(number);
+}
+
 // The earliest beat of the grid with an onset on it, reached from the run's first beat going back
-// through beats with onsets, never more than kLongestSilentWalk beats without one.
+// through beats with onsets, never more than kLongestSilentWalk beats without one; or the music's
+// very first sound, where that lies on the grid (music that starts on a beat, however long the
+// soft attacks of its intro leave the grid without onsets).
 double FirstBeat(const SteadyRun& run, std::span<const double> onsets) {
   long first = run.numbers.front();
   const auto end = std::upper_bound(onsets.begin(), onsets.end(), run.Start());
   for (auto onset = std::make_reverse_iterator(end); onset != onsets.rend(); ++onset) {
-    const double number = std::round((*onset - run.phase) / run.period);
-    if (std::abs(*onset - run.BeatTime(number)) > kGridTolerance * run.period) continue;
-    if (first - static_cast<long>(number) > kLongestSilentWalk) break;
-    first = std::min(first, static_cast<long>(number));
+    const std::optional<long> number = NumberOn(run, *onset);
+    if (!number) continue;
+    if (first - *number > kLongestSilentWalk) break;
+    first = std::min(first, *number);
+  }
+  if (!onsets.empty()) {
+    if (const std::optional<long> start = NumberOn(run, onsets.front())) {
+      first = std::min(first, *start);
+    }
   }
   return run.BeatTime(static_cast<double>(first));
 }

@@ -61,10 +61,11 @@ inline constexpr double kLeastOnsetShare = 0.6;
 // when no run has kFewestSteadyBeats beats or the onsets do not follow its grid. The line goes
 // through the attacks (the onsets within a tenth of a beat of the run's beats) where there are
 // some. Beat 0 is the earliest beat of the grid with an onset on it that the run's first beat
-// reaches going back through quiet stretches of at most 16 beats. Another steady run elsewhere, of
-// 16 beats and a quarter of the longest's, that the onsets follow too, at a tempo that differs by
-// more than 1 % (and is not double or half) marks the song as one whose tempo changes; beat 0 is
-// then the part's first beat. Both lists in time order.
+// reaches going back through quiet stretches of at most 16 beats, or the music's first onset
+// where that lies on the grid. Another steady run elsewhere, of 16 beats and a quarter of the
+// longest's, that the onsets follow too, at a tempo that differs by more than 1 % (and is not
+// double or half) marks the song as one whose tempo changes; beat 0 is then the part's first
+// beat. Both lists in time order.
 std::optional<TempoFit> FitTempo(std::span<const double> beats, std::span<const double> onsets);
 
 }  // namespace quillforge

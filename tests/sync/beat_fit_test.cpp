@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <cmath>
 #include <random>
@@ -54,6 +56,10 @@ struct FitCase {
   bool tempo_changes = false;
 };
 
+void PrintTo(const FitCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class FitTempoTest : public ::testing::TestWithParam<FitCase> {};
 
 TEST_P(FitTempoTest, FindsTheTempoAndTheFirstBeat) {
@@ -100,6 +106,15 @@ std::vector<FitCase> Cases() {
     Song song = MakeSong(2.0, {{110, 100}});
     for (int k = 1; k <= 3; ++k) song.onsets.insert(song.onsets.begin(), 2.0 - k * 4 * 60.0 / 110);
     cases.push_back({"QuietIntro", song, 110, 2.0 - 3 * 4 * 60.0 / 110});
+  }
+  // A long soft intro whose later chords swell in too slowly to leave onsets on the grid: beat 0
+  // on the music's first sound, 32 beats before the run.
+  {
+    Song song = MakeSong(0.3 + 32 * 60.0 / 145, {{145, 100}});
+    for (int k = 1; k < 8; ++k)
+      song.onsets.insert(song.onsets.begin(), 0.3 + k * 4 * 60.0 / 145 + 0.06);
+    song.onsets.insert(song.onsets.begin(), 0.3);
+    cases.push_back({"LongSoftIntro", song, 145, 0.3});
   }
   // A pick-up note half a beat before the first beat is not beat 0.
   {
