@@ -26,9 +26,10 @@ inline const QString kTimingLabel = QStringLiteral("BPM の変化と停止");
 inline const QString kNoTimingChanges = QStringLiteral("なし");
 inline const QString kMusicDialogTitle = QStringLiteral("曲ﾌｧｲﾙを開く");
 // The formats the decoder reads, and any file.
-inline const QStringList kMusicFilters{QStringLiteral("音声ﾌｧｲﾙ (*.ogg *.mp3 *.wav *.flac *.opus) "
-                                                      "(*.ogg *.oga *.mp3 *.wav *.flac *.opus)"),
-                                       QStringLiteral("すべてのﾌｧｲﾙ (*.*) (*)")};
+inline const QStringList kMusicFilters{
+    QStringLiteral("音声ﾌｧｲﾙ (*.ogg *.mp3 *.wav *.flac *.opus) "
+                   "(*.ogg *.oga *.mp3 *.wav *.flac *.opus)"),
+    QStringLiteral("すべてのﾌｧｲﾙ (*.*) (*)")};
 // The tempo search.
 inline const QString kDetectionLabel = QStringLiteral("ﾃﾝﾎﾟ");
 inline const QString kDetectTempo = QStringLiteral("自動検出");
@@ -124,12 +125,13 @@ SongForm::SongForm(QWidget* parent, const ChartSong& song, std::string chart_fol
   QObject::connect(&choose_music, &QPushButton::clicked, this, [this] { ChooseMusic(); });
   play_sample.setText(kPlaySample);
   play_sample.setVisible(static_cast<bool>(play_part));
-  QObject::connect(&play_sample, &QPushButton::clicked, this, [this, play = std::move(play_part)] {
-    if (play) {
-      play(fields.number(SongField::kSampleStart).value(),
-           fields.number(SongField::kSampleLength).value());
-    }
-  });
+  QObject::connect(&play_sample, &QPushButton::clicked, this,
+                   [this, play = std::move(play_part)] {
+                     if (play) {
+                       play(fields.number(SongField::kSampleStart).value(),
+                            fields.number(SongField::kSampleLength).value());
+                     }
+                   });
 
   detect_tempo.setObjectName("detectTempo");
   cancel_detection.setObjectName("cancelDetection");
@@ -140,14 +142,17 @@ SongForm::SongForm(QWidget* parent, const ChartSong& song, std::string chart_fol
   cancel_detection.setText(kCancelDetection);
   detection_progress.setRange(0, 100);
   detection_status.setWordWrap(true);
-  tempo_choices.setFixedHeight(tempo_choices.sizeHintForRow(0) > 0
-                                   ? tempo_choices.sizeHintForRow(0) * kTempoChoiceRows
-                                   : tempo_choices.fontMetrics().height() * kTempoChoiceRows + 8);
+  // Room for the four tempos without a scroll bar.
+  tempo_choices.setFixedHeight(tempo_choices.fontMetrics().lineSpacing() * kTempoChoiceRows +
+                               2 * tempo_choices.frameWidth() + kTempoChoiceRows);
   ShowDetecting(false);
   QObject::connect(&detect_tempo, &QPushButton::clicked, this, [this] { DetectTempo(); });
   QObject::connect(&cancel_detection, &QPushButton::clicked, this, [this] { CancelDetection(); });
   QObject::connect(&tempo_choices, &QListWidget::currentRowChanged, this,
                    [this](int row) { ChooseTempo(row); });
+  // The row chosen already, chosen again after the fields were edited by hand.
+  QObject::connect(&tempo_choices, &QListWidget::itemClicked, this,
+                   [this](QListWidgetItem* item) { ChooseTempo(tempo_choices.row(item)); });
 
   QDialogButtonBox* buttons = platform::OkCancelButtons(this);
 
@@ -173,8 +178,8 @@ SongValues SongForm::values() const {
   const QString typed = music.text().trimmed();
   if (!typed.isEmpty()) {
     // A name typed without a folder is the chart's folder's, as in the simfile.
-    const QString base =
-        chart_folder_.empty() ? QDir::currentPath() : QFile::decodeName(chart_folder_.c_str());
+    const QString base = chart_folder_.empty() ? QDir::currentPath()
+                                               : QFile::decodeName(chart_folder_.c_str());
     values.music = std::filesystem::path(LocalPath(QDir(base).absoluteFilePath(typed)))
                        .lexically_normal()
                        .string();
