@@ -16,6 +16,10 @@ constexpr long kLongestGap = 4;
 // The intervals whose median starts a grid, and the members after which its own fit leads it.
 constexpr std::size_t kStartIntervals = 8;
 constexpr std::size_t kMembersToFollowFit = 4;
+// The fitted grid's beats have onsets this close (a share of a beat), on a share of them that
+// leaves chance this far behind (a share of the way from chance to all).
+constexpr double kPulseTolerance = 0.035;
+constexpr double kLeastShareAboveChance = 0.5;
 // A grid at half the median interval wins with this many times the beats.
 constexpr double kHalfPeriodWins = 1.5;
 // A slope within this many standard errors of the whole number's fits as well.
@@ -200,17 +204,31 @@ SteadyRun OnAttacks(const SteadyRun& run, std::span<const double> onsets) {
 }
 
 // The share of the run's grid beats with an onset within the grid's tolerance.
-double OnsetShare(const SteadyRun& run, std::span<const double> onsets) {
+double OnsetShare(const SteadyRun& run, std::span<const double> onsets,
+                  double tolerance = kGridTolerance) {
   const long first = run.numbers.front();
   const long last = run.numbers.back();
   long hit = 0;
   for (long k = first; k <= last; ++k) {
     const double time = run.BeatTime(static_cast<double>(k));
-    const auto near =
-        std::lower_bound(onsets.begin(), onsets.end(), time - kGridTolerance * run.period);
-    if (near != onsets.end() && *near <= time + kGridTolerance * run.period) ++hit;
+    const auto near = std::lower_bound(onsets.begin(), onsets.end(), time - tolerance * run.period);
+    if (near != onsets.end() && *near <= time + tolerance * run.period) ++hit;
   }
   return static_cast<double>(hit) / static_cast<double>(last - first + 1);
+}
+
+// Whether the music keeps the fitted grid's pulse: onsets close on most of its beats, far more of
+// them than onsets as many a second at random times would give (speech has many onsets a second,
+// and some fall near any grid).
+bool MusicKeepsThePulse(const SteadyRun& grid, std::span<const double> onsets) {
+  const double share = OnsetShare(grid, onsets, kPulseTolerance);
+  const double from = grid.Start() - grid.period / 2;
+  const double to = grid.End() + grid.period / 2;
+  const auto inside = std::lower_bound(onsets.begin(), onsets.end(), from);
+  const auto after = std::upper_bound(onsets.begin(), onsets.end(), to);
+  const double rate = static_cast<double>(after - inside) / (to - from);
+  const double chance = 1 - std::exp(-rate * 2 * kPulseTolerance * grid.period);
+  return share >= kLeastOnsetShare && share - chance >= kLeastShareAboveChance * (1 - chance);
 }
 
 // The grid's beat number of an onset on the grid, or nothing.
@@ -264,6 +282,7 @@ std::optional<TempoFit> FitTempo(std::span<const double> beats, std::span<const 
     }
     grid.phase = sum / static_cast<double>(run->members.size());
   }
+  if (!MusicKeepsThePulse(grid, onsets)) return std::nullopt;
   TempoFit fit;
   fit.bpm = grid.Bpm();
   fit.first_beat = FirstBeat(grid, onsets);

@@ -58,9 +58,10 @@ struct TempoFit {
 inline constexpr double kLeastOnsetShare = 0.6;
 
 // The tempo of the longest steady run (its whole-number BPM where that fits as well); nothing
-// when no run has kFewestSteadyBeats beats or the onsets do not follow its grid. The line goes
-// through the attacks (the onsets within a tenth of a beat of the run's beats) where there are
-// some. Beat 0 is the earliest beat of the grid with an onset on it that the run's first beat
+// when no run has kFewestSteadyBeats beats or the onsets do not follow its grid (within a tenth
+// of a beat on kLeastOnsetShare of its beats; within 3.5 % of a beat after the fit, and far
+// more often than onsets at random times would). The line goes through the attacks (the onsets
+// within a tenth of a beat of the run's beats) where there are some. Beat 0 is the earliest beat of the grid with an onset on it that the run's first beat
 // reaches going back through quiet stretches of at most 16 beats, or the music's first onset
 // where that lies on the grid. Another steady run elsewhere, of 16 beats and a quarter of the
 // longest's, that the onsets follow too, at a tempo that differs by more than 1 % (and is not

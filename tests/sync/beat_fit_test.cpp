@@ -101,6 +101,16 @@ std::vector<FitCase> Cases() {
     song.onsets = Shifted(song.onsets, 60.0 / 128 / 2);
     cases.push_back({"AttacksOffTheGrid", song, 0, 0});
   }
+  // Speech: the tracker settles on some steady pulse, and onsets come many a second (14 here)
+  // with no pulse of their own; some fall near any grid by chance.
+  {
+    Song song = MakeSong(0.5, {{152.5, 80}}, 0.004);
+    song.onsets.clear();
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> gap(0.05, 0.093);
+    for (double time = 0.1; time < 35; time += gap(random)) song.onsets.push_back(time);
+    cases.push_back({"SpeechLikeOnsets", song, 0, 0});
+  }
   // A quiet intro whose attacks the tracker did not follow: beat 0 on its first attack.
   {
     Song song = MakeSong(2.0, {{110, 100}});
