@@ -13,10 +13,11 @@ QF_PACKAGE_PACKAGES=(dpkg-dev file)
 # What the tests need on top: a real X server, a window manager and the tools that drive them;
 # a sound server with a null sink and its recorder, and the encoders that make test songs;
 # the songs of known tempo that the tempo search is measured on (sox, fluidsynth and its General
-# MIDI soundfont, the script's python3); the package and the desktop's own checkers of what it
-# installs.
+# MIDI soundfont, the script's python3) and the speech it must find no tempo in (espeak-ng); the
+# package and the desktop's own checkers of what it installs.
 QF_TEST_PACKAGES=(xvfb xauth xdotool xclip x11-utils x11-xserver-utils x11-xkb-utils imagemagick
-  openbox pulseaudio pulseaudio-utils flac vorbis-tools lame sox fluidsynth fluid-soundfont-gm python3
+  openbox pulseaudio pulseaudio-utils flac vorbis-tools lame
+  sox fluidsynth fluid-soundfont-gm python3 espeak-ng
   clang libfuzzer-14-dev libclang-rt-14-dev
   "${QF_PACKAGE_PACKAGES[@]}" lintian desktop-file-utils appstream shared-mime-info xdg-utils
   libfile-mimeinfo-perl man-db)
