@@ -9,6 +9,7 @@
 #include "cli/preview_command.h"
 #include "cli/render_command.h"
 #include "cli/stats_command.h"
+#include "cli/sync_command.h"
 #include "keys/keys_file.h"
 #include "platform/application.h"
 #include "storage/journal_files.h"
@@ -44,6 +45,8 @@ int main(int argc, char** argv) {
       return quillforge::RunRenderCommand(command.render_arguments, stderr);
     case CommandLine::Action::kStats:
       return quillforge::RunStatsCommand(command.stats_arguments, stdout, stderr);
+    case CommandLine::Action::kSync:
+      return quillforge::RunSyncCommand(command.sync_arguments, stdout, stderr);
     case CommandLine::Action::kKeys:
       return quillforge::RunKeysCommand(quillforge::DefaultKeysFilePath(), stdout, stderr);
     case CommandLine::Action::kEdit:

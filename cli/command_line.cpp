@@ -118,6 +118,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     return FromParsed(ParseStatsArguments(arguments, decoded), CommandLine::Action::kStats,
                       &CommandLine::stats_arguments);
   }
+  if (arguments.size() >= 2 && arguments[1] == "sync") {
+    return FromParsed(ParseSyncArguments(arguments, decoded), CommandLine::Action::kSync,
+                      &CommandLine::sync_arguments);
+  }
   if (arguments.size() >= 2 && arguments[1] == "keys") return ParseKeysArguments(decoded);
 
   QCommandLineParser parser;
@@ -170,7 +174,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
 QString HelpText() {
   return kUsage + QStringLiteral("\n") + kExportUsage + QStringLiteral("\n") + kImportUsage +
          QStringLiteral("\n") + kPreviewUsage + QStringLiteral("\n") + kRenderUsage +
-         QStringLiteral("\n") + kStatsUsage + QStringLiteral("\n") + kKeysUsage +
+         QStringLiteral("\n") + kStatsUsage + QStringLiteral("\n") + kSyncUsage +
+         QStringLiteral("\n") + kKeysUsage +
          QStringLiteral(
              "\n"
              "\n"
@@ -232,6 +237,13 @@ QString HelpText() {
              "ｽﾄﾘｰﾑ (16 行すべてにｽﾃｯﾌﾟのある小節の連続. 間の小節数を括弧で).\n"
              "\n"
              "  --json                1 つの JSON ｵﾌﾞｼﾞｪｸﾄで表示します (わからない値は null)\n"
+             "\n"
+             "sync は曲ﾌｧｲﾙのﾃﾝﾎﾟと最初の拍を探し, 1 行に 1 つずつ表示します. 最初が最適,\n"
+             "続いてその倍, 半分, 同じ BPM で半拍後です (offset は .sm の #OFFSET). ﾃﾝﾎﾟが\n"
+             "変わる曲では最も長く一定の部分のﾃﾝﾎﾟです. ﾃﾝﾎﾟがなければ終了ｽﾃｰﾀｽ 1 です.\n"
+             "\n"
+             "  --json                bpm, offset, kind (best, double, half, half-beat-later) の\n"
+             "                        ｵﾌﾞｼﾞｪｸﾄの JSON 配列で表示します\n"
              "\n"
              "keys は今有効なｷｰ割り当てを, 1 行に 1 つの動作ずつ keys.ini の [keys] の形で\n"
              "表示します ($XDG_CONFIG_HOME/quillforge/keys.ini, なければ\n"

@@ -10,6 +10,7 @@
 #include "cli/preview_arguments.h"
 #include "cli/render_arguments.h"
 #include "cli/stats_arguments.h"
+#include "cli/sync_arguments.h"
 
 namespace quillforge {
 
@@ -21,6 +22,7 @@ struct CommandLine {
     kPreview,
     kRender,
     kStats,
+    kSync,
     kKeys,
     kHelp,
     kVersion,
@@ -40,14 +42,15 @@ struct CommandLine {
   // kRender, kStats: what "quillforge render ..." and "quillforge stats ..." ask for.
   RenderArguments render_arguments;
   StatsArguments stats_arguments;
+  // kSync: what "quillforge sync ..." asks for.
+  SyncArguments sync_arguments;
   // kUsageError: one line saying what is wrong and how the program is used.
   QString error;
 };
 
 // Reads the program's arguments as the system passed them, the program's own name first.
-// "export", "import", "preview", "render", "stats" or "keys" as the first argument starts that
-// command; a chart file
-// of either name opens as "./export" or after "--".
+// "export", "import", "preview", "render", "stats", "sync" or "keys" as the first argument starts
+// that command; a chart file of such a name opens as "./export" or after "--".
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
 // The text of --help and of --version.

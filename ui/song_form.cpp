@@ -6,12 +6,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <filesystem>
 
 #include "formats/decimal_text.h"
 #include "formats/song_field_table.h"
 #include "platform/error_box.h"
 #include "platform/ok_cancel_buttons.h"
+#include "sync/tempo_texts.h"
 
 namespace quillforge {
 namespace {
@@ -28,6 +30,32 @@ inline const QStringList kMusicFilters{
     QStringLiteral("音声ﾌｧｲﾙ (*.ogg *.mp3 *.wav *.flac *.opus) "
                    "(*.ogg *.oga *.mp3 *.wav *.flac *.opus)"),
     QStringLiteral("すべてのﾌｧｲﾙ (*.*) (*)")};
+// The tempo search.
+inline const QString kDetectionLabel = QStringLiteral("ﾃﾝﾎﾟ");
+inline const QString kDetectTempo = QStringLiteral("自動検出");
+inline const QString kCancelDetection = QStringLiteral("中止");
+inline const QString kDetecting = QStringLiteral("曲のﾃﾝﾎﾟと最初の拍を探しています...");
+inline const QString kDetectionCancelled = QStringLiteral("中止しました");
+inline const QString kNoMusicToDetect = QStringLiteral("曲ﾌｧｲﾙを指定してください");
+inline const QString kChooseATempo = QStringLiteral("選ぶと BPM とｵﾌｾｯﾄに入ります");
+// "140.000 BPM, ｵﾌｾｯﾄ -0.123 秒 (最適)".
+inline const QString kTempoChoice = QStringLiteral("%1 BPM, ｵﾌｾｯﾄ %2 秒 (%3)");
+constexpr int kTempoChoiceRows = 4;
+
+QString KindText(TempoKind kind) {
+  switch (kind) {
+    case TempoKind::kBest:
+      return QStringLiteral("最適");
+    case TempoKind::kDouble:
+      return QStringLiteral("倍");
+    case TempoKind::kHalf:
+      return QStringLiteral("半分");
+    case TempoKind::kHalfBeatLater:
+      return QStringLiteral("半拍後");
+  }
+  return {};
+}
+
 // Six decimals, as .sm and .ssc keep them.
 constexpr int kDecimals = 6;
 constexpr int kTextFieldWidth = 280;
@@ -55,11 +83,28 @@ std::string LocalPath(const QString& text) {
 }  // namespace
 
 SongForm::SongForm(QWidget* parent, const ChartSong& song, std::string chart_folder,
-                   std::function<void(double start, double length)> play_part)
+                   std::function<void(double start, double length)> play_part,
+                   TempoSearch::DecodeFunction decode)
     : QDialog(parent),
       fields(this, KeptByTheEditor, [](SongField) { return kDecimals; }),
       music(fields.text(SongField::kMusic)),
-      chart_folder_(std::move(chart_folder)) {
+      chart_folder_(std::move(chart_folder)),
+      search_(TempoSearch::Listener{.progressed =
+                                        [this](double done) {
+                                          detection_progress.setValue(
+                                              static_cast<int>(done * 100 + 0.5));
+                                        },
+                                    .found =
+                                        [this](const TempoResult& result) {
+                                          ShowDetecting(false);
+                                          ShowTempos(result);
+                                        },
+                                    .failed =
+                                        [this](const QString& message) {
+                                          ShowDetecting(false);
+                                          detection_status.setText(message);
+                                        }},
+              this, std::move(decode)) {
   setWindowTitle(kFormTitle);
   choose_music.setObjectName("chooseMusic");
   play_sample.setObjectName("playSample");
@@ -88,6 +133,27 @@ SongForm::SongForm(QWidget* parent, const ChartSong& song, std::string chart_fol
                      }
                    });
 
+  detect_tempo.setObjectName("detectTempo");
+  cancel_detection.setObjectName("cancelDetection");
+  detection_progress.setObjectName("detectionProgress");
+  tempo_choices.setObjectName("tempoChoices");
+  detection_status.setObjectName("detectionStatus");
+  detect_tempo.setText(kDetectTempo);
+  cancel_detection.setText(kCancelDetection);
+  detection_progress.setRange(0, 100);
+  detection_status.setWordWrap(true);
+  // Room for the four tempos without a scroll bar.
+  tempo_choices.setFixedHeight(tempo_choices.fontMetrics().lineSpacing() * kTempoChoiceRows +
+                               2 * tempo_choices.frameWidth() + kTempoChoiceRows);
+  ShowDetecting(false);
+  QObject::connect(&detect_tempo, &QPushButton::clicked, this, [this] { DetectTempo(); });
+  QObject::connect(&cancel_detection, &QPushButton::clicked, this, [this] { CancelDetection(); });
+  QObject::connect(&tempo_choices, &QListWidget::currentRowChanged, this,
+                   [this](int row) { ChooseTempo(row); });
+  // The row chosen already, chosen again after the fields were edited by hand.
+  QObject::connect(&tempo_choices, &QListWidget::itemClicked, this,
+                   [this](QListWidgetItem* item) { ChooseTempo(tempo_choices.row(item)); });
+
   QDialogButtonBox* buttons = platform::OkCancelButtons(this);
 
   auto* layout = new QFormLayout(this);
@@ -97,6 +163,13 @@ SongForm::SongForm(QWidget* parent, const ChartSong& song, std::string chart_fol
     return nullptr;
   });
   layout->addRow(kTimingLabel, &timing);
+  auto* detection = new QHBoxLayout;
+  detection->addWidget(&detect_tempo);
+  detection->addWidget(&cancel_detection);
+  detection->addWidget(&detection_progress, 1);
+  layout->addRow(kDetectionLabel, detection);
+  layout->addRow(&tempo_choices);
+  layout->addRow(&detection_status);
   layout->addRow(buttons);
 }
 
@@ -116,6 +189,7 @@ SongValues SongForm::values() const {
 }
 
 void SongForm::done(int result) {
+  if (result != QDialog::Accepted) search_.Cancel();
   if (result == QDialog::Accepted) {
     // Checked as the chart's simfile would take them: the music named as it names it.
     const SongValues song = values();
@@ -130,6 +204,7 @@ void SongForm::done(int result) {
       }
     }
   }
+  search_.Cancel();
   QDialog::done(result);
 }
 
@@ -140,6 +215,60 @@ void SongForm::ChooseMusic() {
   if (const std::optional<std::string> chosen = music_dialog.Execute(folder)) {
     music.setText(QFile::decodeName(chosen->c_str()));
   }
+}
+
+}  // namespace quillforge
+
+namespace quillforge {
+
+void SongForm::DetectTempo() {
+  tempos_.clear();
+  tempo_choices.clear();
+  const std::string path = values().music;
+  if (path.empty()) {
+    search_.Cancel();
+    ShowDetecting(false);
+    detection_status.setText(kNoMusicToDetect);
+    return;
+  }
+  detection_progress.setValue(0);
+  detection_status.setText(kDetecting);
+  ShowDetecting(true);
+  search_.Start(path);
+}
+
+void SongForm::CancelDetection() {
+  search_.Cancel();
+  ShowDetecting(false);
+  detection_status.setText(kDetectionCancelled);
+}
+
+void SongForm::ShowDetecting(bool detecting) {
+  cancel_detection.setVisible(detecting);
+  detection_progress.setVisible(detecting);
+}
+
+void SongForm::ShowTempos(const TempoResult& result) {
+  if (result.candidates.empty()) {
+    detection_status.setText(QString::fromStdString(NoTempoText(values().music)));
+    return;
+  }
+  tempos_ = result.candidates;
+  const QSignalBlocker quiet(tempo_choices);
+  for (const TempoCandidate& tempo : tempos_) {
+    tempo_choices.addItem(kTempoChoice.arg(QString::number(tempo.bpm, 'f', 3),
+                                           QString::number(tempo.offset, 'f', 3),
+                                           KindText(tempo.kind)));
+  }
+  detection_status.setText(result.tempo_changes ? QString::fromStdString(TempoChangesText(result)) +
+                                                      '\n' + kChooseATempo
+                                                : kChooseATempo);
+}
+
+void SongForm::ChooseTempo(int row) {
+  if (row < 0 || static_cast<std::size_t>(row) >= tempos_.size()) return;
+  fields.number(SongField::kBpm).setValue(tempos_[static_cast<std::size_t>(row)].bpm);
+  fields.number(SongField::kOffset).setValue(tempos_[static_cast<std::size_t>(row)].offset);
 }
 
 }  // namespace quillforge

@@ -6,15 +6,18 @@ QF_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 # What the editor needs to build and run.
 QF_BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev libx11-dev
   zlib1g-dev libfontconfig-dev qt6-translations-l10n fonts-ipafont-gothic libgtest-dev libgmock-dev
-  libbenchmark-dev libsndfile1-dev libsamplerate0-dev libpulse-dev)
+  libbenchmark-dev libsndfile1-dev libsamplerate0-dev libpulse-dev libaubio-dev)
 # What building the Debian package needs on top: dpkg-buildflags, dpkg-shlibdeps, and file (which
 # CPack asks what each installed file is).
 QF_PACKAGE_PACKAGES=(dpkg-dev file)
 # What the tests need on top: a real X server, a window manager and the tools that drive them;
 # a sound server with a null sink and its recorder, and the encoders that make test songs;
-# the package and the desktop's own checkers of what it installs.
+# the songs of known tempo that the tempo search is measured on (sox, fluidsynth and its General
+# MIDI soundfont, the script's python3) and the speech it must find no tempo in (espeak-ng); the
+# package and the desktop's own checkers of what it installs.
 QF_TEST_PACKAGES=(xvfb xauth xdotool xclip x11-utils x11-xserver-utils x11-xkb-utils imagemagick
   openbox pulseaudio pulseaudio-utils flac vorbis-tools lame
+  sox fluidsynth fluid-soundfont-gm python3 espeak-ng
   clang libfuzzer-14-dev libclang-rt-14-dev
   "${QF_PACKAGE_PACKAGES[@]}" lintian desktop-file-utils appstream shared-mime-info xdg-utils
   libfile-mimeinfo-perl man-db)
