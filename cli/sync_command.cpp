@@ -17,7 +17,8 @@ std::string TempoLines(const TempoResult& result) {
   std::string text;
   for (const TempoCandidate& candidate : result.candidates) {
     char line[96];
-    std::snprintf(line, sizeof line, "%.3f BPM, offset %.3f s\n", candidate.bpm, candidate.offset);
+    std::snprintf(line, sizeof line, "%.3f BPM, offset %s s\n", candidate.bpm,
+                  OffsetText(candidate.offset).c_str());
     text += line;
   }
   return text;

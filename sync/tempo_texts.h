@@ -11,5 +11,8 @@ namespace quillforge {
 std::string NoTempoText(const std::string& music);
 // The tempo changes: which part the tempo is of.
 std::string TempoChangesText(const TempoResult& result);
+// An offset in seconds as shown, to the millisecond: "-0.123", and "0.000" for one that rounds to
+// zero from either side.
+std::string OffsetText(double seconds);
 
 }  // namespace quillforge

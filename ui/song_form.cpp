@@ -257,7 +257,7 @@ void SongForm::ShowTempos(const TempoResult& result) {
   const QSignalBlocker quiet(tempo_choices);
   for (const TempoCandidate& tempo : tempos_) {
     tempo_choices.addItem(kTempoChoice.arg(QString::number(tempo.bpm, 'f', 3),
-                                           QString::number(tempo.offset, 'f', 3),
+                                           QString::fromStdString(OffsetText(tempo.offset)),
                                            KindText(tempo.kind)));
   }
   detection_status.setText(result.tempo_changes ? QString::fromStdString(TempoChangesText(result)) +

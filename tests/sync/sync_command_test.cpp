@@ -185,6 +185,9 @@ TEST(SyncCommandTest, LinesHaveTheirForm) {
   for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
     EXPECT_TRUE(std::regex_match(text.substr(start, end - start), line)) << text;
   }
+  // An offset that rounds to zero is shown as zero, whichever side it lies on.
+  result.candidates = {{120, -0.0004, TempoKind::kBest}};
+  EXPECT_EQ(TempoLines(result), "120.000 BPM, offset 0.000 s\n");
   EXPECT_EQ(TempoLines(TempoResult{}), "");
   EXPECT_EQ(TempoJson(TempoResult{}), "[]\n");
 }
