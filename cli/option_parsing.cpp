@@ -48,4 +48,32 @@ std::optional<QString> ReadMeasureRange(const QCommandLineParser& parser,
   return std::nullopt;
 }
 
+OneFileArguments ParseOneFileArguments(const std::vector<std::string>& arguments,
+                                       const QStringList& decoded, const QString& usage,
+                                       const QString& missing_file) {
+  OneFileArguments parsed;
+  const auto error = [&](const QString& what) {
+    parsed.error = QStringLiteral("quillforge: %1 (%2)").arg(what, usage);
+    return parsed;
+  };
+  QCommandLineParser parser;
+  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+  const QCommandLineOption json(QStringLiteral("json"));
+  const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+  parser.addOptions({json, help});
+  QStringList rest = decoded;
+  rest.removeAt(1);
+  if (!parser.parse(rest)) return error(ParseErrorText(parser));
+  if (parser.isSet(help)) {
+    parsed.help = true;
+    return parsed;
+  }
+  const QStringList files = parser.positionalArguments();
+  if (files.isEmpty()) return error(missing_file);
+  if (files.size() > 1) return error(QStringLiteral("余分な引数 %1 があります").arg(files[1]));
+  parsed.file = RawArgument(arguments, decoded, files[0]);
+  parsed.json = parser.isSet(json);
+  return parsed;
+}
+
 }  // namespace quillforge

@@ -21,6 +21,19 @@ QString ParseErrorText(const QCommandLineParser& parser);
 std::string RawArgument(const std::vector<std::string>& arguments, const QStringList& decoded,
                         const QString& wanted);
 
+// The arguments of a command that reads one file and may answer in JSON (stats, sync): the file
+// as the system passed it and --json; or -h/--help; or the error, with the usage line, when the
+// file is missing (missing_file says so) or more than one is given.
+struct OneFileArguments {
+  std::optional<std::string> file;
+  bool json = false;
+  bool help = false;
+  QString error;
+};
+OneFileArguments ParseOneFileArguments(const std::vector<std::string>& arguments,
+                                       const QStringList& decoded, const QString& usage,
+                                       const QString& missing_file);
+
 // --from and --to as given: measure numbers 1 or more, --from not after --to. The message when
 // they are not; each left unset when it is not given.
 std::optional<QString> ReadMeasureRange(const QCommandLineParser& parser,

@@ -7,35 +7,14 @@ namespace quillforge {
 
 const QString kStatsUsage = QStringLiteral("使い方: quillforge stats 脚譜ﾌｧｲﾙ [--json]");
 
-namespace {
-
-ParsedStats Error(const QString& what) {
-  ParsedStats parsed;
-  parsed.error = QStringLiteral("quillforge: %1 (%2)").arg(what, kStatsUsage);
-  return parsed;
-}
-
-}  // namespace
-
 ParsedStats ParseStatsArguments(const std::vector<std::string>& arguments,
-                                const QStringList& decoded) {
-  QCommandLineParser parser;
-  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-  const QCommandLineOption json(QStringLiteral("json"));
-  const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
-  parser.addOptions({json, help});
-  QStringList rest = decoded;
-  rest.removeAt(1);
-  if (!parser.parse(rest)) return Error(ParseErrorText(parser));
+                              const QStringList& decoded) {
+  const OneFileArguments one = ParseOneFileArguments(
+      arguments, decoded, kStatsUsage, QStringLiteral("脚譜ﾌｧｲﾙを指定してください"));
   ParsedStats parsed;
-  if (parser.isSet(help)) {
-    parsed.help = true;
-    return parsed;
-  }
-  const QStringList files = parser.positionalArguments();
-  if (files.isEmpty()) return Error(QStringLiteral("脚譜ﾌｧｲﾙを指定してください"));
-  if (files.size() > 1) return Error(QStringLiteral("余分な引数 %1 があります").arg(files[1]));
-  parsed.arguments = StatsArguments{RawArgument(arguments, decoded, files[0]), parser.isSet(json)};
+  parsed.help = one.help;
+  parsed.error = one.error;
+  if (one.file) parsed.arguments = StatsArguments{*one.file, one.json};
   return parsed;
 }
 
