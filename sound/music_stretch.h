@@ -1,0 +1,34 @@
+// The music played slower without changing its pitch: Rubber Band's R2 engine, offline.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+
+#include "sound/decoded_music.h"
+
+namespace quillforge {
+
+// The music from frame first_frame on, slowed to speed_percent (50..99): output frame i sounds
+// what music frame first_frame + i x speed sounds, frames outside the music silent. The output is
+// read in order, a piece at a time, so a long play never stretches all of it before its first
+// sound is ready and never holds it whole.
+class MusicStretch {
+ public:
+  // Reads at most input_frames of music from first_frame (its pre-roll and post-roll aside): the
+  // play's length x speed, so the stretcher's one pass ends with the play.
+  MusicStretch(const DecodedMusic& music, std::int64_t first_frame, std::int64_t output_frames,
+               int speed_percent);
+  ~MusicStretch();
+  MusicStretch(const MusicStretch&) = delete;
+  MusicStretch& operator=(const MusicStretch&) = delete;
+
+  // The next out.size() / 2 frames, interleaved stereo; silence past the end.
+  void Read(std::span<std::int16_t> out);
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace quillforge
