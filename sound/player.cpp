@@ -18,18 +18,32 @@ void Player::PlayMeasure(const StepsOfMeasure& steps_of, std::int32_t measure_no
                          bool loop) {
   Play(
       [&] {
-        return MakePlayPlan(steps_of, measure_no, measure_no, timing, !has_music_file);
+        return MakePlayPlan(steps_of, measure_no, measure_no, timing, !has_music_file,
+                            speed_percent_);
       },
       music.get(), loop);
   steps_of_ = loop ? steps_of : StepsOfMeasure();
   measure_no_ = measure_no;
+  timing_ = timing;
+  has_music_file_ = has_music_file;
+  music_ = loop ? std::move(music) : nullptr;
+}
+
+void Player::SetSpeed(int percent) {
+  if (!IsPlaySpeed(percent) || percent == speed_percent_) return;
+  speed_percent_ = percent;
+  Renew(timing_, has_music_file_, music_);
 }
 
 void Player::Renew(const SongTiming& timing, bool has_music_file,
                    std::shared_ptr<const DecodedMusic> music) {
   if (segments_.empty() || !loop_ || !steps_of_) return;
+  timing_ = timing;
+  has_music_file_ = has_music_file;
+  music_ = music;
   try {
-    PlayPlan plan = MakePlayPlan(steps_of_, measure_no_, measure_no_, timing, !has_music_file);
+    PlayPlan plan = MakePlayPlan(steps_of_, measure_no_, measure_no_, timing, !has_music_file,
+                                 speed_percent_);
     auto sound = std::make_shared<const std::vector<std::int16_t>>(MixPlan(plan, music.get()));
     const std::int64_t loop_start = plan.measure_start;
     queued_[++last_number_] = std::move(plan);
@@ -65,6 +79,7 @@ void Player::Stop() {
   segments_.clear();
   queued_.clear();
   steps_of_ = StepsOfMeasure();
+  music_ = nullptr;
 }
 
 const Player::Segment* Player::SegmentAt(std::int64_t frame) const {

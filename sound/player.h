@@ -14,6 +14,7 @@
 #include "model/chart.h"
 #include "sound/decoded_music.h"
 #include "sound/play_plan.h"
+#include "sound/play_speed.h"
 #include "sound/song_timing.h"
 #include "sound/sound_output.h"
 
@@ -46,6 +47,11 @@ class Player : public QObject {
   // and the loop goes on as it is. Nothing otherwise: a play without loop ends as it began.
   void Renew(const SongTiming& timing, bool has_music_file,
              std::shared_ptr<const DecodedMusic> music);
+  // The speed of the plays from now on (IsPlaySpeed; anything else is ignored): a play setting,
+  // not the song's, so nothing to undo or keep. A loop under way takes it from its next pass,
+  // as it takes a renewal; a play without loop ends at the speed it began with.
+  void SetSpeed(int percent);
+  int speed() const { return speed_percent_; }
   void Stop();
   // The row reaching the speaker now; nothing while no play is under way (stopped, never
   // started, or played to its end).
@@ -76,9 +82,13 @@ class Player : public QObject {
   mutable std::map<std::int64_t, PlayPlan> queued_;
   std::int64_t last_number_ = 0;
   bool loop_ = false;
-  // What the looping measure is, for a renewal.
+  // What the looping measure is and what it plays with, for a renewal.
   StepsOfMeasure steps_of_;
   std::int32_t measure_no_ = 1;
+  SongTiming timing_;
+  bool has_music_file_ = false;
+  std::shared_ptr<const DecodedMusic> music_;
+  int speed_percent_ = kFullSpeedPercent;
 };
 
 }  // namespace quillforge

@@ -151,6 +151,10 @@ void Tfrm_main::FormKeyUp(const QKeyEvent& event) {
       case Action::kStop:
         player_.Stop();
         return;
+      case Action::kSpeedDown:
+      case Action::kSpeedUp:
+        player_.StepSpeed(*action == Action::kSpeedUp);
+        break;
       case Action::kOpen:
         OpenWithDialog();
         break;
