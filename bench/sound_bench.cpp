@@ -26,6 +26,7 @@
 #include "sound/mixer.h"
 #include "sound/music_file.h"
 #include "sound/play_plan.h"
+#include "sound/play_speed.h"
 #include "sound/player.h"
 #include "tests/sound/music_test_files.h"
 #include "tests/sound/sound_server.h"
@@ -340,6 +341,66 @@ void BM_MeasureSoundDuration(benchmark::State& state) {
 }
 BENCHMARK(BM_MeasureSoundDuration)->UseManualTime()->Iterations(1)->Repetitions(20)->ReportAggregatesOnly(true);
 
+// Keypad * over decoded music, the same measure at full speed and at 50 %, where the music is
+// stretched before the stream starts: what slower practice costs the first sound.
+void KeyWithMusicAt(benchmark::State& state, int speed_percent) {
+  static const auto music = std::make_shared<const DecodedMusic>(DecodeMusicFile(OggSong()));
+  Server();
+  SinkWatch watch;
+  Player player;
+  player.SetSpeed(speed_percent);
+  const Chart chart = BusyChart();
+  for (int warm_up = 0; warm_up < 10; ++warm_up) {
+    watch.AwaitSilence();
+    player.PlayMeasure(StepsOfChart(chart), 2, SongTiming{}, true, music, false);
+    watch.SoundTime();
+    player.Stop();
+  }
+  for (auto _ : state) {
+    watch.AwaitSilence();
+    const double pressed = Now();
+    player.PlayMeasure(StepsOfChart(chart), 2, SongTiming{}, true, music, false);
+    state.SetIterationTime(watch.SoundTime() - pressed);
+    player.Stop();
+  }
+}
+
+void BM_KeyWithMusicAtFullSpeed(benchmark::State& state) {
+  KeyWithMusicAt(state, kFullSpeedPercent);
+}
+BENCHMARK(BM_KeyWithMusicAtFullSpeed)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(20)
+    ->ReportAggregatesOnly(true);
+
+void BM_KeyWithMusicAtHalfSpeed(benchmark::State& state) {
+  KeyWithMusicAt(state, kSlowestSpeedPercent);
+}
+BENCHMARK(BM_KeyWithMusicAtHalfSpeed)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(20)
+    ->ReportAggregatesOnly(true);
+
+// A loop's pass at 50 %: planning and mixing the measure with its lead-in over decoded music, the
+// music stretched (4 s of music, 8 s of sound), on one thread: its CPU against the music's length.
+void BM_MixMeasureAtHalfSpeed(benchmark::State& state) {
+  static const DecodedMusic music = DecodeMusicFile(OggSong());
+  const Chart chart = BusyChart();
+  for (auto _ : state) {
+    const PlayPlan plan = MakePlayPlan(chart, 2, 2, SongTiming{}, false, kSlowestSpeedPercent);
+    benchmark::DoNotOptimize(MixPlan(plan, &music).data());
+  }
+}
+BENCHMARK(BM_MixMeasureAtHalfSpeed)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
+
 const int kKeyRatio =
     AddRatio({"BM_KeyToFirstSample/iterations:1/repeats:20/manual_time",
               "BM_BareSinkToFirstSample/iterations:1/repeats:20/manual_time", 1.2});
@@ -353,6 +414,12 @@ const int kDecodeRatio = AddRatio({"BM_DecodeOggSong/iterations:1/repeats:20",
                                    "BM_LibsndfileOggSong/iterations:1/repeats:20", 1.2});
 const int kMixRatio = AddRatio({"BM_MixMeasure/repeats:20",
                                 "BM_MeasureSoundDuration/iterations:1/repeats:20/manual_time", 0.001});
+const int kSlowKeyRatio =
+    AddRatio({"BM_KeyWithMusicAtHalfSpeed/iterations:1/repeats:20/manual_time",
+              "BM_KeyWithMusicAtFullSpeed/iterations:1/repeats:20/manual_time", 1.5});
+const int kSlowMixRatio =
+    AddRatio({"BM_MixMeasureAtHalfSpeed/iterations:1/repeats:10",
+              "BM_MeasureSoundDuration/iterations:1/repeats:20/manual_time", 0.2});
 
 }  // namespace
 }  // namespace quillforge::bench
