@@ -79,6 +79,14 @@ std::vector<std::int16_t> MixPlan(const PlayPlan& plan, const DecodedMusic* musi
   return out;
 }
 
+std::vector<std::int16_t> MixPlanOver(const PlayPlan& plan, const DecodedMusic& stretched) {
+  // Output frame i carries frame i of the stretched span.
+  PlayPlan aligned = plan;
+  aligned.music_first_frame = 0;
+  aligned.speed_percent = kFullSpeedPercent;
+  return MixPlan(aligned, &stretched);
+}
+
 void MixPlanFrames(const PlayPlan& plan, const DecodedMusic* music, std::int64_t first,
                    std::span<std::int16_t> out) {
   std::fill(out.begin(), out.end(), std::int16_t{0});

@@ -34,6 +34,10 @@ std::vector<std::int16_t> MixPlan(const PlayPlan& plan, const DecodedMusic* musi
 void MixPlanFrames(const PlayPlan& plan, const DecodedMusic* music, std::int64_t first,
                    std::span<std::int16_t> out);
 
+// MixPlan's samples for a plan below full speed whose music was stretched already: stretched is
+// StretchedMusic of the plan's span (from music_first_frame, plan.length frames at its speed).
+std::vector<std::int16_t> MixPlanOver(const PlayPlan& plan, const DecodedMusic& stretched);
+
 // MixPlan's samples a piece at a time in order, at any speed: the stretch goes along with the
 // pieces, so a long slow play is never stretched or held whole. The plan and the music must
 // outlive it.

@@ -145,4 +145,12 @@ void MusicStretch::Read(std::span<std::int16_t> out) {
   std::fill(out.begin() + static_cast<long>(taken), out.end(), std::int16_t{0});
 }
 
+DecodedMusic StretchedMusic(const DecodedMusic& music, std::int64_t first_frame,
+                            std::int64_t output_frames, int speed_percent) {
+  DecodedMusic stretched;
+  stretched.samples.resize(static_cast<std::size_t>(output_frames * kOutputChannels));
+  MusicStretch(music, first_frame, output_frames, speed_percent).Read(stretched.samples);
+  return stretched;
+}
+
 }  // namespace quillforge

@@ -31,4 +31,8 @@ class MusicStretch {
   std::unique_ptr<State> state_;
 };
 
+// The whole of such a stretch at once: output_frames frames, frame i of it output frame i.
+DecodedMusic StretchedMusic(const DecodedMusic& music, std::int64_t first_frame,
+                            std::int64_t output_frames, int speed_percent);
+
 }  // namespace quillforge

@@ -1,5 +1,5 @@
-// The player: plan and mix on the window's thread (well under a millisecond a measure), the
-// stream on its own.
+// The player: plan and mix on the window's thread (well under a millisecond a measure at full
+// speed; a slower play's stretch is made ahead on a thread of its own), the stream on its own.
 #include "sound/player.h"
 
 #include "sound/mixer.h"
@@ -21,7 +21,7 @@ void Player::PlayMeasure(const StepsOfMeasure& steps_of, std::int32_t measure_no
         return MakePlayPlan(steps_of, measure_no, measure_no, timing, !has_music_file,
                             speed_percent_);
       },
-      music.get(), loop);
+      music, loop);
   steps_of_ = loop ? steps_of : StepsOfMeasure();
   measure_no_ = measure_no;
   timing_ = timing;
@@ -44,7 +44,7 @@ void Player::Renew(const SongTiming& timing, bool has_music_file,
   try {
     PlayPlan plan = MakePlayPlan(steps_of_, measure_no_, measure_no_, timing, !has_music_file,
                                  speed_percent_);
-    auto sound = std::make_shared<const std::vector<std::int16_t>>(MixPlan(plan, music.get()));
+    auto sound = std::make_shared<const std::vector<std::int16_t>>(Mix(plan, music));
     const std::int64_t loop_start = plan.measure_start;
     queued_[++last_number_] = std::move(plan);
     output_.Queue(std::move(sound), loop_start, last_number_);
@@ -55,14 +55,34 @@ void Player::Renew(const SongTiming& timing, bool has_music_file,
 
 void Player::PlayMusic(double start_seconds, double length_seconds,
                        std::shared_ptr<const DecodedMusic> music) {
-  Play([&] { return MakeMusicPlan(start_seconds, length_seconds); }, music.get(), false);
+  Play([&] { return MakeMusicPlan(start_seconds, length_seconds); }, std::move(music), false);
 }
 
-void Player::Play(const std::function<PlayPlan()>& make_plan, const DecodedMusic* music,
-                  bool loop) {
+void Player::Prepare(std::int32_t measure_no, const SongTiming& timing,
+                     std::shared_ptr<const DecodedMusic> music) {
+  if (!music || speed_percent_ == kFullSpeedPercent) return;
+  try {
+    const PlayPlan plan =
+        MakePlayPlan([](std::int32_t) { return MeasureSteps{}; }, measure_no, measure_no, timing,
+                     false, speed_percent_);
+    ahead_.Prepare(std::move(music), plan.music_first_frame, plan.length, speed_percent_);
+  } catch (const PlayPlanError&) {
+    // The play says why when it is asked for.
+  }
+}
+
+std::vector<std::int16_t> Player::Mix(const PlayPlan& plan,
+                                      const std::shared_ptr<const DecodedMusic>& music) {
+  if (!music || plan.speed_percent == kFullSpeedPercent) return MixPlan(plan, music.get());
+  return MixPlanOver(
+      plan, *ahead_.Get(music, plan.music_first_frame, plan.length, plan.speed_percent));
+}
+
+void Player::Play(const std::function<PlayPlan()>& make_plan,
+                  std::shared_ptr<const DecodedMusic> music, bool loop) {
   try {
     PlayPlan plan = make_plan();
-    auto sound = std::make_shared<const std::vector<std::int16_t>>(MixPlan(plan, music));
+    auto sound = std::make_shared<const std::vector<std::int16_t>>(Mix(plan, music));
     loop_ = loop;
     const std::int64_t loop_start = plan.measure_start;
     segments_.assign(1, Segment{std::move(plan), 0, false});

@@ -17,6 +17,7 @@
 #include "sound/play_speed.h"
 #include "sound/song_timing.h"
 #include "sound/sound_output.h"
+#include "sound/stretch_ahead.h"
 
 namespace quillforge {
 
@@ -52,6 +53,11 @@ class Player : public QObject {
   // as it takes a renewal; a play without loop ends at the speed it began with.
   void SetSpeed(int percent);
   int speed() const { return speed_percent_; }
+  // Below full speed: stretches the music a play of the measure would stretch, on a thread of its
+  // own, so that PlayMeasure finds it ready (the steps do not matter to it); a play stretches
+  // what it does not find. Nothing at full speed or without music.
+  void Prepare(std::int32_t measure_no, const SongTiming& timing,
+               std::shared_ptr<const DecodedMusic> music);
   void Stop();
   // The row reaching the speaker now; nothing while no play is under way (stopped, never
   // started, or played to its end).
@@ -63,7 +69,11 @@ class Player : public QObject {
 
  private:
   // Mixes the plan made now and hands it to the stream; a plan that cannot be made says why.
-  void Play(const std::function<PlayPlan()>& make_plan, const DecodedMusic* music, bool loop);
+  void Play(const std::function<PlayPlan()>& make_plan, std::shared_ptr<const DecodedMusic> music,
+            bool loop);
+  // The plan's sound: below full speed over the music stretched ahead, or stretched now.
+  std::vector<std::int16_t> Mix(const PlayPlan& plan,
+                                const std::shared_ptr<const DecodedMusic>& music);
 
   // A part of the play under one plan, from a frame of the play on: the first plays the whole
   // plan, one that took over at a wrap starts at its loop start.
@@ -89,6 +99,7 @@ class Player : public QObject {
   bool has_music_file_ = false;
   std::shared_ptr<const DecodedMusic> music_;
   int speed_percent_ = kFullSpeedPercent;
+  StretchAhead ahead_;
 };
 
 }  // namespace quillforge

@@ -66,6 +66,10 @@ void ChartPlayer::StepSpeed(bool faster) {
   player_.SetSpeed(faster ? FasterSpeed(now) : SlowerSpeed(now));
 }
 
+void ChartPlayer::Prepare(std::int32_t measure_no) {
+  player_.Prepare(measure_no, TimingOf(song_).timing, decoder_.music());
+}
+
 void ChartPlayer::StartFollowing() {
   playing_ = true;
   polls_without_sound_ = 0;

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <vector>
 
 #include "sound/mixer.h"
 #include "sound/play_plan.h"
 #include "sound/play_speed.h"
+#include "sound/stretch_ahead.h"
 
 namespace quillforge {
 namespace {
@@ -116,6 +118,26 @@ TEST(SlowPlayTest, ClicksAreExactToTheSampleOverTheStretchedMusic) {
       double loudness = 0;
       for (const std::int16_t value : under) loudness += std::abs(value);
       EXPECT_GT(loudness / static_cast<double>(under.size()), 20);
+    }
+  }
+}
+
+// The music stretched ahead of the key (on a thread, or at once when nothing was prepared, or
+// another span was) mixes into the very samples of the mix that stretches as it goes.
+TEST(SlowPlayTest, MusicStretchedAheadMixesAsTheStretchAsItGoes) {
+  const auto music = std::make_shared<const DecodedMusic>(QuietMusic(12));
+  StretchAhead ahead;
+  for (const TimingCase& c : kTimings) {
+    for (const int speed : {50, 80}) {
+      SCOPED_TRACE(std::to_string(c.bpm) + " BPM at " + std::to_string(speed) + " %");
+      const PlayPlan plan = MakePlayPlan(EveryRow(), c.measure, c.measure, TimingOf(c), false,
+                                         speed);
+      const std::vector<std::int16_t> as_it_goes = MixPlan(plan, music.get());
+      if (speed == 50) ahead.Prepare(music, plan.music_first_frame, plan.length, speed);
+      const auto stretched = ahead.Get(music, plan.music_first_frame, plan.length, speed);
+      EXPECT_EQ(MixPlanOver(plan, *stretched), as_it_goes);
+      // Asked again, the span held is the same one, not made anew.
+      EXPECT_EQ(ahead.Get(music, plan.music_first_frame, plan.length, speed), stretched);
     }
   }
 }

@@ -1,0 +1,43 @@
+// The music of a slower play stretched ahead of its key, on a thread of its own: the span a play
+// of a measure stretches is known before its steps are, so keypad * finds it ready.
+#pragma once
+
+#include <cstdint>
+#include <future>
+#include <memory>
+
+#include "sound/decoded_music.h"
+
+namespace quillforge {
+
+class StretchAhead {
+ public:
+  StretchAhead() = default;
+  // Waits for a stretch under way.
+  ~StretchAhead();
+  StretchAhead(const StretchAhead&) = delete;
+  StretchAhead& operator=(const StretchAhead&) = delete;
+
+  // Starts stretching the span (StretchedMusic's arguments) on a thread of its own, unless it is
+  // the span held or under way; the span held before is dropped.
+  void Prepare(std::shared_ptr<const DecodedMusic> music, std::int64_t first_frame,
+               std::int64_t frames, int speed_percent);
+  // The span stretched: the one held when it is this span (waiting for it while under way),
+  // else stretched now, and held for the next time.
+  std::shared_ptr<const DecodedMusic> Get(std::shared_ptr<const DecodedMusic> music,
+                                          std::int64_t first_frame, std::int64_t frames,
+                                          int speed_percent);
+
+ private:
+  struct Span {
+    std::shared_ptr<const DecodedMusic> music;  // the same decoded music, by identity
+    std::int64_t first_frame = 0;
+    std::int64_t frames = 0;
+    int speed_percent = 0;
+    bool operator==(const Span&) const = default;
+  };
+  Span span_;
+  std::shared_future<std::shared_ptr<const DecodedMusic>> stretched_;
+};
+
+}  // namespace quillforge
