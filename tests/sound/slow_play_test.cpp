@@ -10,6 +10,7 @@
 
 #include "sound/mixer.h"
 #include "sound/play_plan.h"
+#include "sound/music_stretch.h"
 #include "sound/play_speed.h"
 #include "sound/stretch_ahead.h"
 
@@ -140,6 +141,19 @@ TEST(SlowPlayTest, MusicStretchedAheadMixesAsTheStretchAsItGoes) {
       EXPECT_EQ(ahead.Get(music, plan.music_first_frame, plan.length, speed), stretched);
     }
   }
+}
+
+// Paging on while a stretch is under way neither waits for it nor gets its result: the span
+// asked for last is the one held.
+TEST(SlowPlayTest, AStretchNoLongerWantedIsLeftBehind) {
+  const auto music = std::make_shared<const DecodedMusic>(QuietMusic(30));
+  StretchAhead ahead;
+  for (std::int64_t first = 0; first < 10 * kOutputRate; first += kOutputRate) {
+    ahead.Prepare(music, first, 8 * kOutputRate, 50);
+  }
+  const std::int64_t last = 9 * kOutputRate;
+  EXPECT_EQ(ahead.Get(music, last, 8 * kOutputRate, 50)->samples,
+            StretchedMusic(*music, last, 8 * kOutputRate, 50).samples);
 }
 
 TEST(SlowPlayTest, OnlyTheSpeedsOfTheStepsPlay) {
