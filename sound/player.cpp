@@ -5,9 +5,18 @@
 #include "sound/mixer.h"
 
 namespace quillforge {
+namespace {
+
+// How often a renewal waiting for its stretch looks whether it is ready: a small part of the
+// stretch's own third of a second.
+constexpr int kPendingCheckMilliseconds = 10;
+
+}  // namespace
 
 Player::Player(QObject* parent) : QObject(parent) {
   connect(&output_, &SoundOutput::Failed, this, &Player::Failed);
+  pending_check_.setInterval(kPendingCheckMilliseconds);
+  connect(&pending_check_, &QTimer::timeout, this, [this] { QueuePendingWhenReady(); });
 }
 
 Player::~Player() = default;
@@ -44,13 +53,44 @@ void Player::Renew(const SongTiming& timing, bool has_music_file,
   try {
     PlayPlan plan = MakePlayPlan(steps_of_, measure_no_, measure_no_, timing, !has_music_file,
                                  speed_percent_);
-    auto sound = std::make_shared<const std::vector<std::int16_t>>(Mix(plan, music));
-    const std::int64_t loop_start = plan.measure_start;
-    queued_[++last_number_] = std::move(plan);
-    output_.Queue(std::move(sound), loop_start, last_number_);
+    // A slower pass whose music is not stretched yet is stretched on its own thread and queued
+    // once ready, so the window never waits for it; a later renewal takes its place.
+    if (music && plan.speed_percent != kFullSpeedPercent &&
+        !ahead_.Ready(music, plan.music_first_frame, plan.length, plan.speed_percent)) {
+      pending_ = PendingRenewal{std::move(plan), std::move(music)};
+      QueuePendingWhenReady();
+      pending_check_.start();
+      return;
+    }
+    pending_.reset();
+    QueueRenewal(std::move(plan), music);
   } catch (const PlayPlanError& error) {
     emit Failed(QString::fromStdString(error.what()));
   }
+}
+
+void Player::QueueRenewal(PlayPlan plan, const std::shared_ptr<const DecodedMusic>& music) {
+  auto sound = std::make_shared<const std::vector<std::int16_t>>(Mix(plan, music));
+  const std::int64_t loop_start = plan.measure_start;
+  queued_[++last_number_] = std::move(plan);
+  output_.Queue(std::move(sound), loop_start, last_number_);
+}
+
+void Player::QueuePendingWhenReady() {
+  if (!pending_) {
+    pending_check_.stop();
+    return;
+  }
+  const PlayPlan& plan = pending_->plan;
+  // Asked again each time: a stretch of another span asked for meanwhile would have ended it.
+  ahead_.Prepare(pending_->music, plan.music_first_frame, plan.length, plan.speed_percent);
+  if (!ahead_.Ready(pending_->music, plan.music_first_frame, plan.length, plan.speed_percent)) {
+    return;
+  }
+  PendingRenewal ready = std::move(*pending_);
+  pending_.reset();
+  pending_check_.stop();
+  QueueRenewal(std::move(ready.plan), ready.music);
 }
 
 void Player::PlayMusic(double start_seconds, double length_seconds,
@@ -87,6 +127,7 @@ void Player::Play(const std::function<PlayPlan()>& make_plan,
     const std::int64_t loop_start = plan.measure_start;
     segments_.assign(1, Segment{std::move(plan), 0, false});
     queued_.clear();
+    pending_.reset();
     output_.Play(std::move(sound), loop_start, loop);
   } catch (const PlayPlanError& error) {
     Stop();
@@ -98,6 +139,8 @@ void Player::Stop() {
   output_.Stop();
   segments_.clear();
   queued_.clear();
+  pending_.reset();
+  pending_check_.stop();
   steps_of_ = StepsOfMeasure();
   music_ = nullptr;
 }

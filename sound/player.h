@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -44,7 +45,9 @@ class Player : public QObject {
                  std::shared_ptr<const DecodedMusic> music);
   // While a measure loops: its next pass plays the same measure with this song, without a break
   // (the sound goes on, the row heard follows the new timing from that pass on); a renewal made
-  // before that pass replaces an earlier one. A timing whose plan cannot be made emits Failed
+  // before that pass replaces an earlier one. Below full speed the music is stretched on a thread
+  // of its own first (a third of a second a measure at 50 %), so the pass that takes it may be
+  // a later one; the window goes on meanwhile. A timing whose plan cannot be made emits Failed
   // and the loop goes on as it is. Nothing otherwise: a play without loop ends as it began.
   void Renew(const SongTiming& timing, bool has_music_file,
              std::shared_ptr<const DecodedMusic> music);
@@ -71,6 +74,10 @@ class Player : public QObject {
   // Mixes the plan made now and hands it to the stream; a plan that cannot be made says why.
   void Play(const std::function<PlayPlan()>& make_plan, std::shared_ptr<const DecodedMusic> music,
             bool loop);
+  // Mixes the renewed pass and queues it on the output.
+  void QueueRenewal(PlayPlan plan, const std::shared_ptr<const DecodedMusic>& music);
+  // Queues the renewal waiting for its stretch once that is ready.
+  void QueuePendingWhenReady();
   // The plan's sound: below full speed over the music stretched ahead, or stretched now.
   std::vector<std::int16_t> Mix(const PlayPlan& plan,
                                 const std::shared_ptr<const DecodedMusic>& music);
@@ -100,6 +107,13 @@ class Player : public QObject {
   std::shared_ptr<const DecodedMusic> music_;
   int speed_percent_ = kFullSpeedPercent;
   StretchAhead ahead_;
+  // A renewal of a slower loop waiting for its music's stretch, and the timer that looks for it.
+  struct PendingRenewal {
+    PlayPlan plan;
+    std::shared_ptr<const DecodedMusic> music;
+  };
+  std::optional<PendingRenewal> pending_;
+  QTimer pending_check_;
 };
 
 }  // namespace quillforge

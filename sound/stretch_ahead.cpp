@@ -64,6 +64,12 @@ void StretchAhead::Prepare(std::shared_ptr<const DecodedMusic> music, std::int64
                         .share();
 }
 
+bool StretchAhead::Ready(const std::shared_ptr<const DecodedMusic>& music,
+                         std::int64_t first_frame, std::int64_t frames, int speed_percent) const {
+  return span_ == Span{music, first_frame, frames, speed_percent} && held_.stretched.valid() &&
+         Done(held_.stretched);
+}
+
 std::shared_ptr<const DecodedMusic> StretchAhead::Get(std::shared_ptr<const DecodedMusic> music,
                                                       std::int64_t first_frame,
                                                       std::int64_t frames, int speed_percent) {

@@ -25,6 +25,9 @@ class StretchAhead {
   // still under way is told to end: the caller never waits for it.
   void Prepare(std::shared_ptr<const DecodedMusic> music, std::int64_t first_frame,
                std::int64_t frames, int speed_percent);
+  // Whether the span is held and its stretch done, so that Get returns at once.
+  bool Ready(const std::shared_ptr<const DecodedMusic>& music, std::int64_t first_frame,
+             std::int64_t frames, int speed_percent) const;
   // The span stretched: the one held when it is this span (waiting for it while under way),
   // else stretched now, and held for the next time.
   std::shared_ptr<const DecodedMusic> Get(std::shared_ptr<const DecodedMusic> music,

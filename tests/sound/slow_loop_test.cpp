@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 
+#include "sound/decoded_music.h"
 #include "sound/play_plan.h"
 #include "sound/player.h"
 #include "tests/sound/sound_server.h"
@@ -23,14 +25,33 @@ MeasureSteps NoSteps(std::int32_t) {
   return {};
 }
 
-TEST(SlowLoop, TheNextPassPlaysAtTheNewSpeedWithoutABreak) {
-  SoundServer server;
+// Without music the pass is mixed at once; with music (silent here, so that every click stands
+// out) its stretch is made on a thread of its own and queued when ready, well before the wrap.
+class SlowLoop : public ::testing::TestWithParam<bool> {
+ protected:
+  static void SetUpTestSuite() { server_ = new SoundServer; }
+  static void TearDownTestSuite() {
+    delete server_;
+    server_ = nullptr;
+  }
+  static inline SoundServer* server_ = nullptr;
+};
+
+TEST_P(SlowLoop, TheNextPassPlaysAtTheNewSpeedWithoutABreak) {
+  SoundServer& server = *server_;
   Player player;
+  std::shared_ptr<const DecodedMusic> music;
+  if (GetParam()) {
+    auto silence = std::make_shared<DecodedMusic>();
+    silence->samples.assign(static_cast<std::size_t>(20 * kOutputRate * kOutputChannels), 0);
+    music = std::move(silence);
+  }
   server.StartRecording();
   testing::SpinEvents(200ms);
-  // The lead-in and the measure at 240 BPM without music: a second each, a click on every beat.
+  // The lead-in and the measure at 240 BPM: a second each, a click on every beat (the metronome
+  // of a song without a music file).
   const SongTiming timing{0, {{0, 240}}, {}};
-  player.PlayMeasure(NoSteps, 2, timing, false, nullptr, true);
+  player.PlayMeasure(NoSteps, 2, timing, false, music, true);
   testing::SpinEvents(1300ms);  // into the measure's first pass
   player.SetSpeed(60);
   player.SetSpeed(50);  // the last one before the wrap plays
@@ -55,13 +76,15 @@ TEST(SlowLoop, TheNextPassPlaysAtTheNewSpeedWithoutABreak) {
   // The next play starts at the new speed, its lead-in too.
   server.StartRecording();
   testing::SpinEvents(200ms);
-  player.PlayMeasure(NoSteps, 2, timing, false, nullptr, false);
+  player.PlayMeasure(NoSteps, 2, timing, false, music, false);
   testing::SpinEvents(4300ms);
   player.Stop();
   const std::vector<std::int64_t> slow = ClickOnsets(server.StopRecording(), kQuietFrames);
   ASSERT_EQ(slow.size(), 8u);
   for (std::size_t i = 1; i < slow.size(); ++i) EXPECT_EQ(slow[i] - slow[i - 1], half) << i;
 }
+
+INSTANTIATE_TEST_SUITE_P(WithoutAndWithMusic, SlowLoop, ::testing::Bool());
 
 }  // namespace
 }  // namespace quillforge
