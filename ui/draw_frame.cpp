@@ -64,13 +64,14 @@ void Tfrm_main::DrawFrame() {
 
 QString Tfrm_main::LabelText() const {
   if (!nudged_value_.isEmpty()) return nudged_value_;
-  const QString measure =
-      QStringLiteral("mes.") + QString::number(document_.shown_measure().measure_no);
-  // A slower play says so after the measure, as long as it lasts.
+  const QString measure_no = QString::number(document_.shown_measure().measure_no);
+  // A slower play says so after the measure's number, in the room "mes." takes otherwise, so that
+  // the label still fits the window up to measure 99999.
   if (player_.speed() != kFullSpeedPercent) {
-    return measure + QStringLiteral(" ") + QString::number(player_.speed()) + QStringLiteral("%");
+    return measure_no + QStringLiteral(" ") + QString::number(player_.speed()) +
+           QStringLiteral("%");
   }
-  return measure;
+  return QStringLiteral("mes.") + measure_no;
 }
 
 }  // namespace quillforge

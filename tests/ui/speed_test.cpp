@@ -26,14 +26,14 @@ TEST_F(SpeedTest, BracketsStepTheSpeedAndTheLabelSaysIt) {
     const char* label;
   } steps[] = {
       {"] at 100 stays", Qt::Key_BracketRight, Qt::NoModifier, false, 100, "mes.1"},
-      {"[ a step slower", Qt::Key_BracketLeft, Qt::NoModifier, false, 90, "mes.1 90%"},
+      {"[ a step slower", Qt::Key_BracketLeft, Qt::NoModifier, false, 90, "1 90%"},
       {"[ with Ctrl all the same", Qt::Key_BracketLeft, Qt::ControlModifier, false, 80,
-       "mes.1 80%"},
-      {"[ while a loop plays", Qt::Key_BracketLeft, Qt::NoModifier, true, 70, "mes.1 70%"},
-      {"[ on", Qt::Key_BracketLeft, Qt::NoModifier, false, 60, "mes.1 60%"},
-      {"[ to the slowest", Qt::Key_BracketLeft, Qt::NoModifier, false, 50, "mes.1 50%"},
-      {"[ at 50 stays", Qt::Key_BracketLeft, Qt::NoModifier, false, 50, "mes.1 50%"},
-      {"] a step faster", Qt::Key_BracketRight, Qt::NoModifier, false, 60, "mes.1 60%"},
+       "1 80%"},
+      {"[ while a loop plays", Qt::Key_BracketLeft, Qt::NoModifier, true, 70, "1 70%"},
+      {"[ on", Qt::Key_BracketLeft, Qt::NoModifier, false, 60, "1 60%"},
+      {"[ to the slowest", Qt::Key_BracketLeft, Qt::NoModifier, false, 50, "1 50%"},
+      {"[ at 50 stays", Qt::Key_BracketLeft, Qt::NoModifier, false, 50, "1 50%"},
+      {"] a step faster", Qt::Key_BracketRight, Qt::NoModifier, false, 60, "1 60%"},
   };
   for (const auto& step : steps) {
     SCOPED_TRACE(step.what);
@@ -57,7 +57,14 @@ TEST_F(SpeedTest, BracketsStepTheSpeedAndTheLabelSaysIt) {
 
   // The label goes on saying it on another measure, and no longer once back at 100 %.
   Tap(Qt::Key_Return);
-  EXPECT_EQ(window->LabelText(), QStringLiteral("mes.2 60%"));
+  EXPECT_EQ(window->LabelText(), QStringLiteral("2 60%"));
+  // The number stays whole on a far measure: the speed takes the room of "mes.".
+  Chart far = chart();
+  far.measure.measure_no = 99999;
+  SetChart(far);
+  EXPECT_EQ(window->LabelText(), QStringLiteral("99999 60%"));
+  SetChart(before);
+  Tap(Qt::Key_Return);
   for (int i = 0; i < 4; ++i) Tap(Qt::Key_BracketRight);
   EXPECT_EQ(window->player().speed(), 100);
   EXPECT_EQ(window->LabelText(), QStringLiteral("mes.2"));
