@@ -9,14 +9,15 @@
 
 namespace quillforge {
 
-// The music from frame first_frame on, slowed to speed_percent (50..99): output frame i sounds
-// what music frame first_frame + i x speed sounds, frames outside the music silent. The output is
-// read in order, a piece at a time, so a long play never stretches all of it before its first
-// sound is ready and never holds it whole.
+// The music from frame first_frame on, slowed to speed_percent (50..90): output frame i sounds
+// what music frame first_frame + i x speed sounds, frames outside the music silent, and there
+// are exactly output_frames of it. The output is read in order, a piece at a time, so a long play
+// is never held whole. Construction studies the whole span (Rubber Band's offline mode needs it
+// before its first output): some 8 ms a second of music.
 class MusicStretch {
  public:
-  // Reads at most input_frames of music from first_frame (its pre-roll and post-roll aside): the
-  // play's length x speed, so the stretcher's one pass ends with the play.
+  // Reads output_frames x speed music frames from first_frame, and a pre-roll and a post-roll
+  // around them whose output is dropped.
   MusicStretch(const DecodedMusic& music, std::int64_t first_frame, std::int64_t output_frames,
                int speed_percent);
   ~MusicStretch();
