@@ -24,6 +24,7 @@
 #include "sound/mixer.h"
 #include "sound/music_file.h"
 #include "sound/play_plan.h"
+#include "sound/play_speed.h"
 #include "sound/player.h"
 #include "tests/sound/music_test_files.h"
 #include "tests/sound/sound_server.h"
@@ -344,6 +345,89 @@ void BM_MeasureSoundDuration(benchmark::State& state) {
 }
 BENCHMARK(BM_MeasureSoundDuration)->UseManualTime()->Iterations(1)->Repetitions(20)->ReportAggregatesOnly(true);
 
+// Keypad * over decoded music, the same measure at full speed and at 50 %: what slower practice
+// costs the first sound. The window stretches the music of the measure on show ahead, after every
+// key (Player::Prepare), so the key finds it ready ("ahead"); "cold" is a key that comes before
+// the stretch could be made (two copies of the music taking turns, so nothing is ever held).
+enum class Stretch { kAhead, kCold };
+
+void KeyWithMusicAt(benchmark::State& state, int speed_percent, Stretch stretch) {
+  static const std::shared_ptr<const DecodedMusic> musics[] = {
+      std::make_shared<const DecodedMusic>(DecodeMusicFile(OggSong())),
+      std::make_shared<const DecodedMusic>(DecodeMusicFile(OggSong()))};
+  Server();
+  SinkWatch watch;
+  Player player;
+  player.SetSpeed(speed_percent);
+  const Chart chart = BusyChart();
+  int play = 0;
+  const auto key = [&] {
+    const auto& music = musics[stretch == Stretch::kCold ? play++ % 2 : 0];
+    if (stretch == Stretch::kAhead) {
+      player.Prepare(2, SongTiming{}, music);
+      std::this_thread::sleep_for(1s);  // the author looking at the measure
+    }
+    watch.AwaitSilence();
+    const double pressed = Now();
+    player.PlayMeasure(StepsOfChart(chart), 2, SongTiming{}, true, music, false);
+    return watch.SoundTime() - pressed;
+  };
+  for (int warm_up = 0; warm_up < 10; ++warm_up) {
+    key();
+    player.Stop();
+  }
+  for (auto _ : state) {
+    state.SetIterationTime(key());
+    player.Stop();
+  }
+}
+
+void BM_KeyWithMusicAtFullSpeed(benchmark::State& state) {
+  KeyWithMusicAt(state, kFullSpeedPercent, Stretch::kCold);
+}
+BENCHMARK(BM_KeyWithMusicAtFullSpeed)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(20)
+    ->ReportAggregatesOnly(true);
+
+void BM_KeyWithMusicAtHalfSpeed(benchmark::State& state) {
+  KeyWithMusicAt(state, kSlowestSpeedPercent, Stretch::kAhead);
+}
+BENCHMARK(BM_KeyWithMusicAtHalfSpeed)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(20)
+    ->ReportAggregatesOnly(true);
+
+void BM_KeyWithMusicAtHalfSpeedCold(benchmark::State& state) {
+  KeyWithMusicAt(state, kSlowestSpeedPercent, Stretch::kCold);
+}
+BENCHMARK(BM_KeyWithMusicAtHalfSpeedCold)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
+
+// A loop's pass at 50 %: planning and mixing the measure with its lead-in over decoded music, the
+// music stretched (4 s of music, 8 s of sound), on one thread: its CPU against the music's length.
+void BM_MixMeasureAtHalfSpeed(benchmark::State& state) {
+  static const DecodedMusic music = DecodeMusicFile(OggSong());
+  const Chart chart = BusyChart();
+  for (auto _ : state) {
+    const PlayPlan plan = MakePlayPlan(chart, 2, 2, SongTiming{}, false, kSlowestSpeedPercent);
+    benchmark::DoNotOptimize(MixPlan(plan, &music).data());
+  }
+}
+BENCHMARK(BM_MixMeasureAtHalfSpeed)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
+
 const int kKeyRatio =
     AddRatio({"BM_KeyToFirstSample/iterations:1/repeats:20/manual_time",
               "BM_BareStreamToFirstSample/iterations:1/repeats:20/manual_time", 1.2});
@@ -357,6 +441,15 @@ const int kDecodeRatio = AddRatio({"BM_DecodeOggSong/iterations:1/repeats:20",
                                    "BM_LibsndfileOggSong/iterations:1/repeats:20", 1.2});
 const int kMixRatio = AddRatio({"BM_MixMeasure/repeats:20",
                                 "BM_MeasureSoundDuration/iterations:1/repeats:20/manual_time", 0.001});
+const int kSlowKeyRatio =
+    AddRatio({"BM_KeyWithMusicAtHalfSpeed/iterations:1/repeats:20/manual_time",
+              "BM_KeyWithMusicAtFullSpeed/iterations:1/repeats:20/manual_time", 1.5});
+const int kColdSlowKeyRatio =
+    AddRatio({"BM_KeyWithMusicAtHalfSpeedCold/iterations:1/repeats:10/manual_time",
+              "BM_KeyWithMusicAtFullSpeed/iterations:1/repeats:20/manual_time", 0});
+const int kSlowMixRatio =
+    AddRatio({"BM_MixMeasureAtHalfSpeed/iterations:1/repeats:10",
+              "BM_MeasureSoundDuration/iterations:1/repeats:20/manual_time", 0.2});
 
 }  // namespace
 }  // namespace quillforge::bench

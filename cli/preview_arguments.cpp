@@ -6,12 +6,13 @@
 #include "formats/decimal_text.h"
 #include "formats/song_settings.h"
 #include "sound/play_plan.h"
+#include "sound/play_speed.h"
 
 namespace quillforge {
 
 const QString kPreviewUsage = QStringLiteral(
     "使い方: quillforge preview 脚譜ﾌｧｲﾙ 書き出し先.wav [--from 小節] [--to 小節] "
-    "[--music 曲ﾌｧｲﾙ] [--bpm BPM] [--offset 秒]");
+    "[--music 曲ﾌｧｲﾙ] [--bpm BPM] [--offset 秒] [--speed 50|60|70|80|90|100]");
 
 namespace {
 
@@ -32,8 +33,9 @@ ParsedPreview ParsePreviewArguments(const std::vector<std::string>& arguments,
   const QCommandLineOption music(QStringLiteral("music"), QString(), QStringLiteral("file"));
   const QCommandLineOption bpm(QStringLiteral("bpm"), QString(), QStringLiteral("n"));
   const QCommandLineOption offset(QStringLiteral("offset"), QString(), QStringLiteral("s"));
+  const QCommandLineOption speed(QStringLiteral("speed"), QString(), QStringLiteral("percent"));
   const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
-  parser.addOptions({from, to, music, bpm, offset, help});
+  parser.addOptions({from, to, music, bpm, offset, speed, help});
   QStringList rest = decoded;
   rest.removeAt(1);
   if (!parser.parse(rest)) return Error(ParseErrorText(parser));
@@ -68,6 +70,19 @@ ParsedPreview ParsePreviewArguments(const std::vector<std::string>& arguments,
       return Error(QStringLiteral("--offset %1 は数ではありません").arg(parser.value(offset)));
     }
     if (auto fault = OffsetFault(*result.offset)) return Error(QString::fromStdString(*fault));
+  }
+  if (parser.isSet(speed)) {
+    // Digits alone, as the window's steps say them: no sign, no "%", no fraction.
+    const QString text = parser.value(speed);
+    bool digits = !text.isEmpty();
+    for (const QChar c : text) digits = digits && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    bool number = false;
+    const int percent = text.toInt(&number);
+    if (!digits || !number || !IsPlaySpeed(percent)) {
+      return Error(QStringLiteral("--speed %1 は 50 から 100 までの 10 刻みの数ではありません")
+                       .arg(text));
+    }
+    result.speed_percent = percent;
   }
   ParsedPreview parsed;
   parsed.arguments = std::move(result);

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "sound/play_speed.h"
+
 namespace quillforge {
 
 struct PreviewArguments {
@@ -22,6 +24,8 @@ struct PreviewArguments {
   std::optional<std::string> music;
   std::optional<double> bpm;
   std::optional<double> offset;
+  // The play's speed in percent: 50, 60, ..., 100.
+  int speed_percent = kFullSpeedPercent;
 };
 
 // The usage of the preview command, one line.

@@ -112,15 +112,19 @@ int RunPreviewCommand(const PreviewArguments& arguments, std::FILE* errors) {
     const PlayableTiming playable = TimingOf(song);
     const PlayPlan plan = MakePlayPlan(
         [&document](std::int32_t measure_no) { return document.StepsOfMeasure(measure_no); }, from,
-        to, playable.timing, music_file.empty());
+        to, playable.timing, music_file.empty(), arguments.speed_percent);
     // Told as the window tells it, and played all the same.
     if (playable.dropped) fail(std::string(kUnplayedTimingText), 0);
     std::optional<DecodedMusic> music;
     if (!music_file.empty()) music = DecodeMusicFile(music_file);
     if (music && music->ends_early) fail(*music->ends_early, 0);
+    // The file is written in order, so a slower play is stretched as it is written; a writer
+    // that starts again from frame 0 gets the mix from its start again.
+    std::optional<PlanMix> mix;
     WriteWavFile(arguments.out, plan.length, kOutputChannels, kOutputRate,
                  [&](std::int64_t first, std::span<std::int16_t> out) {
-                   MixPlanFrames(plan, music ? &*music : nullptr, first, out);
+                   if (first == 0) mix.emplace(plan, music ? &*music : nullptr);
+                   mix->Next(out);
                  });
     return 0;
   } catch (const PreviewArgumentError& error) {

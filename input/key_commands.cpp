@@ -140,6 +140,8 @@ EditorCommand CommandForAction(const MeasureBuffer& shown, std::int32_t in_progr
     case Action::kSongForm:
     case Action::kKeyForm:
     case Action::kOverview:
+    case Action::kSpeedDown:
+    case Action::kSpeedUp:
       return std::monostate{};
     case Action::kOffsetDownMillisecond:
       return SongNudge{NudgeStep::kOffsetMillisecond, false};

@@ -72,6 +72,9 @@ constexpr ActionRow kActionRows[] = {
     {Action::kBpmUpHundredth, "bpm-up-hundredth", kLeavesPlaying},
     {Action::kBpmDownOne, "bpm-down-one", kLeavesPlaying},
     {Action::kBpmUpOne, "bpm-up-one", kLeavesPlaying},
+    // A loop takes the new speed from its next pass.
+    {Action::kSpeedDown, "speed-down", kLeavesPlaying},
+    {Action::kSpeedUp, "speed-up", kLeavesPlaying},
 };
 
 constexpr std::size_t kActionCount = std::size(kActionRows);
@@ -80,7 +83,7 @@ constexpr bool RowsFollowTheEnum() {
   for (std::size_t i = 0; i < kActionCount; ++i) {
     if (static_cast<std::size_t>(kActionRows[i].action) != i) return false;
   }
-  return static_cast<std::size_t>(Action::kBpmUpOne) + 1 == kActionCount;
+  return static_cast<std::size_t>(Action::kSpeedUp) + 1 == kActionCount;
 }
 static_assert(RowsFollowTheEnum(), "one row per action, in the order of the enum, up to its last");
 

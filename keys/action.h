@@ -64,6 +64,10 @@ enum class Action : std::uint8_t {
   kBpmUpHundredth,
   kBpmDownOne,
   kBpmUpOne,
+  // The play's speed a step of 10 % slower, faster, from 50 % to 100 %: a play setting, not a
+  // change of the song or the chart.
+  kSpeedDown,
+  kSpeedUp,
 };
 
 // Every action, in the order above.
@@ -77,7 +81,7 @@ std::optional<Action> ActionNamed(std::string_view name);
 
 // Whether a play stops before the action: it changes the chart, moves the cursor or the view,
 // opens a chart, undoes or redoes. Playing, stopping, the export, the song's and the keys' forms,
-// the overview and the nudges of the song leave a play going.
+// the overview, the nudges of the song and the speed leave a play going.
 bool StopsPlayback(Action action);
 
 }  // namespace quillforge

@@ -79,6 +79,9 @@ constexpr KeyBinding kKeypadLayout[] = {
     {Key::kComma, kCtrl, Action::kBpmDownOne},
     {Key::kPeriod, kNone, Action::kBpmUpHundredth},
     {Key::kPeriod, kCtrl, Action::kBpmUpOne},
+    // The play's speed: the brackets, whatever is held.
+    {Key::kBracketLeft, kNone, Action::kSpeedDown},
+    {Key::kBracketRight, kNone, Action::kSpeedUp},
 };
 
 // The keypad printed on a laptop's letter keys, in the keypad's places; Shift does what Ctrl does

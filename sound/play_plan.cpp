@@ -52,13 +52,16 @@ std::optional<std::string> MeasureRangeFault(std::int64_t first, std::int64_t la
 }
 
 PlayPlan MakePlayPlan(const Chart& chart, std::int32_t first, std::int32_t last,
-                      const SongTiming& timing, bool metronome) {
-  return MakePlayPlan(StepsOfChart(chart), first, last, timing, metronome);
+                      const SongTiming& timing, bool metronome, int speed_percent) {
+  return MakePlayPlan(StepsOfChart(chart), first, last, timing, metronome, speed_percent);
 }
 
 PlayPlan MakePlayPlan(const StepsOfMeasure& steps_of, std::int32_t first, std::int32_t last,
-                      const SongTiming& timing, bool metronome) {
+                      const SongTiming& timing, bool metronome, int speed_percent) {
   if (auto fault = MeasureRangeFault(first, last)) throw PlayPlanError(*fault);
+  if (!IsPlaySpeed(speed_percent)) {
+    throw PlayPlanError("速さ " + std::to_string(speed_percent) + "% では演奏できません");
+  }
   const std::int64_t lead_in = std::int64_t{first} - 1;
   PlayPlan plan;
   const double t0 = SecondsAtBeat(timing, BeatOfRow(lead_in, kFirstRow));
@@ -73,7 +76,9 @@ PlayPlan MakePlayPlan(const StepsOfMeasure& steps_of, std::int32_t first, std::i
   }
   plan.start_seconds = t0;
   plan.music_first_frame = Round(t0 * kOutputRate);
-  const auto sample_at = [&](double t) { return Round((t - t0) * kOutputRate); };
+  plan.speed_percent = speed_percent;
+  const double speed = speed_percent / 100.0;
+  const auto sample_at = [&](double t) { return Round((t - t0) * kOutputRate / speed); };
   plan.length = sample_at(end);
   if (plan.length <= 0) throw PlayPlanError("演奏が一瞬もありません (BPM を確かめてください)");
   plan.measure_start = sample_at(SecondsAtBeat(timing, BeatOfRow(first, kFirstRow)));

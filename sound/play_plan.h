@@ -12,6 +12,7 @@
 
 #include "model/chart.h"
 #include "model/step_mask.h"
+#include "sound/play_speed.h"
 #include "sound/song_timing.h"
 
 namespace quillforge {
@@ -47,12 +48,14 @@ struct RowStart {
 };
 
 // One formula places everything: output sample 0 is the lead-in's first row at music time t0
-// (start_seconds); a row at time t sits at round((t - t0) x rate); output sample i carries music
-// frame i + music_first_frame, where music_first_frame = round(t0 x rate). Every sample index
-// below is an output sample.
+// (start_seconds); at speed s (speed_percent / 100) a row at time t sits at
+// round((t - t0) x rate / s); output sample i carries music frame i + music_first_frame at full
+// speed, where music_first_frame = round(t0 x rate), and slower the music from that frame
+// stretched by 1 / s without changing its pitch. Every sample index below is an output sample.
 struct PlayPlan {
   double start_seconds = 0;
   std::int64_t music_first_frame = 0;
+  int speed_percent = kFullSpeedPercent;
   // The first sample of the first measure asked for, after the lead-in; a loop comes back here.
   std::int64_t measure_start = 0;
   // Samples in all, lead-in included: up to the first row after the last measure.
@@ -85,14 +88,18 @@ StepsOfMeasure StepsOfChart(const Chart& chart);
 // The plan for the measures labelled first..last (first <= last, each 1 or more) of the chart,
 // after a lead-in of the measure labelled first - 1 with its arrows. Measure label N is the song's
 // measure N - 1, beats 4(N-1) to 4N. With metronome (the song has no music file) every beat
-// that holds no arrows gets a quiet click. The timing must be playable (MakePlayable). Throws
+// that holds no arrows gets a quiet click. At speed_percent (IsPlaySpeed) every row lies that
+// much later; kLongestPlaySeconds bounds the music played, not the sound's slower length. The
+// timing must be playable (MakePlayable). Throws
 // PlayPlanError when first > last, when there are more than kMostPlayedMeasures, when the
 // sound would last longer than kLongestPlaySeconds or not a single sample, and when it lies
 // beyond the times a sample index holds exactly (an offset of 1e17 seconds).
 PlayPlan MakePlayPlan(const StepsOfMeasure& steps_of, std::int32_t first, std::int32_t last,
-                      const SongTiming& timing, bool metronome);
+                      const SongTiming& timing, bool metronome,
+                      int speed_percent = kFullSpeedPercent);
 PlayPlan MakePlayPlan(const Chart& chart, std::int32_t first, std::int32_t last,
-                      const SongTiming& timing, bool metronome);
+                      const SongTiming& timing, bool metronome,
+                      int speed_percent = kFullSpeedPercent);
 
 // The music alone from start_seconds for length_seconds: the song list's part of it. No clicks;
 // its one row is of no measure (measure_no 0, row 1), so no cursor follows it. A part that lasts

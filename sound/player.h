@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -14,8 +15,10 @@
 #include "model/chart.h"
 #include "sound/decoded_music.h"
 #include "sound/play_plan.h"
+#include "sound/play_speed.h"
 #include "sound/song_timing.h"
 #include "sound/sound_output.h"
+#include "sound/stretch_ahead.h"
 
 namespace quillforge {
 
@@ -42,10 +45,22 @@ class Player : public QObject {
                  std::shared_ptr<const DecodedMusic> music);
   // While a measure loops: its next pass plays the same measure with this song, without a break
   // (the sound goes on, the row heard follows the new timing from that pass on); a renewal made
-  // before that pass replaces an earlier one. A timing whose plan cannot be made emits Failed
+  // before that pass replaces an earlier one. Below full speed the music is stretched on a thread
+  // of its own first (a third of a second a measure at 50 %), so the pass that takes it may be
+  // a later one; the window goes on meanwhile. A timing whose plan cannot be made emits Failed
   // and the loop goes on as it is. Nothing otherwise: a play without loop ends as it began.
   void Renew(const SongTiming& timing, bool has_music_file,
              std::shared_ptr<const DecodedMusic> music);
+  // The speed of the plays from now on (IsPlaySpeed; anything else is ignored): a play setting,
+  // not the song's, so nothing to undo or keep. A loop under way takes it from its next pass,
+  // as it takes a renewal; a play without loop ends at the speed it began with.
+  void SetSpeed(int percent);
+  int speed() const { return speed_percent_; }
+  // Below full speed: stretches the music a play of the measure would stretch, on a thread of its
+  // own, so that PlayMeasure finds it ready (the steps do not matter to it); a play stretches
+  // what it does not find. Nothing at full speed or without music.
+  void Prepare(std::int32_t measure_no, const SongTiming& timing,
+               std::shared_ptr<const DecodedMusic> music);
   void Stop();
   // The row reaching the speaker now; nothing while no play is under way (stopped, never
   // started, or played to its end).
@@ -62,7 +77,15 @@ class Player : public QObject {
 
  private:
   // Mixes the plan made now and hands it to the stream; a plan that cannot be made says why.
-  void Play(const std::function<PlayPlan()>& make_plan, const DecodedMusic* music, bool loop);
+  void Play(const std::function<PlayPlan()>& make_plan, std::shared_ptr<const DecodedMusic> music,
+            bool loop);
+  // Mixes the renewed pass and queues it on the output.
+  void QueueRenewal(PlayPlan plan, const std::shared_ptr<const DecodedMusic>& music);
+  // Queues the renewal waiting for its stretch once that is ready.
+  void QueuePendingWhenReady();
+  // The plan's sound: below full speed over the music stretched ahead, or stretched now.
+  std::vector<std::int16_t> Mix(const PlayPlan& plan,
+                                const std::shared_ptr<const DecodedMusic>& music);
 
   // A part of the play under one plan, from a frame of the play on: the first plays the whole
   // plan, one that took over at a wrap starts at its loop start.
@@ -81,9 +104,21 @@ class Player : public QObject {
   mutable std::map<std::int64_t, PlayPlan> queued_;
   std::int64_t last_number_ = 0;
   bool loop_ = false;
-  // What the looping measure is, for a renewal.
+  // What the looping measure is and what it plays with, for a renewal.
   StepsOfMeasure steps_of_;
   std::int32_t measure_no_ = 1;
+  SongTiming timing_;
+  bool has_music_file_ = false;
+  std::shared_ptr<const DecodedMusic> music_;
+  int speed_percent_ = kFullSpeedPercent;
+  StretchAhead ahead_;
+  // A renewal of a slower loop waiting for its music's stretch, and the timer that looks for it.
+  struct PendingRenewal {
+    PlayPlan plan;
+    std::shared_ptr<const DecodedMusic> music;
+  };
+  std::optional<PendingRenewal> pending_;
+  QTimer pending_check_;
 };
 
 }  // namespace quillforge

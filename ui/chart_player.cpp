@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "platform/notice.h"
+#include "sound/play_speed.h"
 
 namespace quillforge {
 
@@ -50,6 +51,15 @@ void ChartPlayer::Play(const StepsOfMeasure& steps_of, std::int32_t measure_no, 
 void ChartPlayer::PlaySample(double start_seconds, double length_seconds) {
   StartFollowing();
   player_.PlayMusic(start_seconds, length_seconds, decoder_.music());
+}
+
+void ChartPlayer::StepSpeed(bool faster) {
+  const int now = player_.speed();
+  player_.SetSpeed(faster ? FasterSpeed(now) : SlowerSpeed(now));
+}
+
+void ChartPlayer::Prepare(std::int32_t measure_no) {
+  player_.Prepare(measure_no, TimingOf(song_).timing, decoder_.music());
 }
 
 void ChartPlayer::StartFollowing() {

@@ -33,6 +33,13 @@ class ChartPlayer {
   // once; silence until the music is decoded.
   void PlaySample(double start_seconds, double length_seconds);
   void Stop();
+  // The play's speed, held by the player: a step slower or faster, from the next play on and for
+  // a loop from its next pass.
+  void StepSpeed(bool faster);
+  // Below full speed: the music of a play of the measure is stretched ahead, so that keypad *
+  // sounds at once.
+  void Prepare(std::int32_t measure_no);
+  int speed() const { return player_.speed(); }
   bool playing() const { return playing_; }
   // The row of the measure labelled measure_no that is being heard; nothing in its lead-in and
   // while nothing plays.

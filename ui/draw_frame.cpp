@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "geometry/layout.h"
+#include "sound/play_speed.h"
 #include "ui/quillforge_main.h"
 
 namespace quillforge {
@@ -63,7 +64,14 @@ void Tfrm_main::DrawFrame() {
 
 QString Tfrm_main::LabelText() const {
   if (!nudged_value_.isEmpty()) return nudged_value_;
-  return QStringLiteral("mes.") + QString::number(document_.shown_measure().measure_no);
+  const QString measure_no = QString::number(document_.shown_measure().measure_no);
+  // A slower play says so after the measure's number, in the room "mes." takes otherwise, so that
+  // the label still fits the window up to measure 99999.
+  if (player_.speed() != kFullSpeedPercent) {
+    return measure_no + QStringLiteral(" ") + QString::number(player_.speed()) +
+           QStringLiteral("%");
+  }
+  return QStringLiteral("mes.") + measure_no;
 }
 
 }  // namespace quillforge

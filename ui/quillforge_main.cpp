@@ -151,6 +151,10 @@ void Tfrm_main::FormKeyUp(const QKeyEvent& event) {
       case Action::kStop:
         player_.Stop();
         return;
+      case Action::kSpeedDown:
+      case Action::kSpeedUp:
+        player_.StepSpeed(*action == Action::kSpeedUp);
+        break;
       case Action::kOpen:
         OpenWithDialog();
         break;
@@ -184,6 +188,8 @@ void Tfrm_main::FormKeyUp(const QKeyEvent& event) {
   }
   // Every key but the playing ones draws the frame once, those without an action too.
   DrawFrame();
+  // A slower play of the measure now shown is made ready while the author looks at it.
+  player_.Prepare(document_.shown_measure().measure_no);
 }
 
 void Tfrm_main::LoadKeys(const std::string& path) {

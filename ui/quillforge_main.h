@@ -67,8 +67,9 @@ class Tfrm_main : public platform::Form {
   void HandleRightButton(int x, int y);
   // Composes the whole window from the measure in progress and puts it on the window canvas.
   void DrawFrame();
-  // What the measure label says: "mes.N", or for a moment after a nudge of the song the value
-  // nudged ("+0.012s", "140.01").
+  // What the measure label says: "mes.N", or while the play's speed is not 100 % the number and
+  // the speed ("3 70%"), or for a moment after a nudge of the song the value nudged ("+0.012s",
+  // "140.01").
   QString LabelText() const;
 
  protected:

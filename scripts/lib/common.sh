@@ -6,7 +6,8 @@ QF_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 # What the editor needs to build and run.
 QF_BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev libx11-dev
   zlib1g-dev libfontconfig-dev qt6-translations-l10n fonts-ipafont-gothic libgtest-dev libgmock-dev
-  libbenchmark-dev libsndfile1-dev libsamplerate0-dev libpulse-dev libaubio-dev)
+  libbenchmark-dev libsndfile1-dev libsamplerate0-dev libpulse-dev libaubio-dev
+  librubberband-dev)
 # What building the Debian package needs on top: dpkg-buildflags, dpkg-shlibdeps, and file (which
 # CPack asks what each installed file is).
 QF_PACKAGE_PACKAGES=(dpkg-dev file)

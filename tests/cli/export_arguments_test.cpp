@@ -136,7 +136,7 @@ TEST(HelpText, ShowsEveryWayToRunAndTheExportAndImportOptions) {
       kExportUsage + "\n" + kImportUsage + "\n" + kPreviewUsage + "\n"));
   for (const char* option : {"--title", "--artist", "--music", "--bpm", "--offset",
                              "--sample-start", "--sample-length", "--difficulty", "--meter",
-                             "BASIC", "SMANIAC", "--chart", "--strict"}) {
+                             "BASIC", "SMANIAC", "--chart", "--strict", "--speed"}) {
     EXPECT_TRUE(help.contains(option)) << option;
   }
 }

@@ -47,14 +47,14 @@ TEST(KeysCommand, PrintsEveryActionsKeysOfTheKeypadLayoutWithoutAFile) {
   const ProgramRun run = RunKeys(folder.path().string());
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.errors, "");
-  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 52);
+  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 54);
   EXPECT_TRUE(run.out.starts_with("step-left=Numpad4\nstep-down=Numpad2\n"));
   for (const char* line :
        {"step-left-next-row=Ctrl+Numpad4", "next-eighth-row=Numpad0, Space, ArrowDown",
         "commit=Enter, NumpadEnter", "undo=Ctrl+KeyZ", "redo=Ctrl+Shift+KeyZ, Ctrl+KeyY",
         "song-form=Ctrl+KeyM", "overview=Ctrl+KeyG",
         "offset-down-millisecond=ArrowLeft", "offset-up-half-beat=Shift+ArrowRight",
-        "bpm-up-one=Ctrl+Period"}) {
+        "bpm-up-one=Ctrl+Period", "speed-down=BracketLeft", "speed-up=BracketRight"}) {
     EXPECT_TRUE(HasLine(run.out, line)) << line;
   }
 }

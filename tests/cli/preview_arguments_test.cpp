@@ -15,7 +15,8 @@ CommandLine Parse(std::vector<std::string> arguments) {
 
 TEST(PreviewArguments, TakesTheChartTheWavAndEveryOptionLeavingTheRestOpen) {
   const CommandLine command = Parse({"preview", "song.vlk", "out.wav", "--from", "3", "--to", "007",
-                                     "--music", "s.ogg", "--bpm", "128.5", "--offset", "-0.25"});
+                                     "--music", "s.ogg", "--bpm", "128.5", "--offset", "-0.25",
+                                     "--speed", "70"});
   ASSERT_EQ(command.action, Action::kPreview) << command.error.toStdString();
   const PreviewArguments& a = command.preview_arguments;
   EXPECT_EQ(a.chart, "song.vlk");
@@ -25,12 +26,19 @@ TEST(PreviewArguments, TakesTheChartTheWavAndEveryOptionLeavingTheRestOpen) {
   EXPECT_EQ(a.music, "s.ogg");
   EXPECT_EQ(a.bpm, 128.5);
   EXPECT_EQ(a.offset, -0.25);
+  EXPECT_EQ(a.speed_percent, 70);
 
   const CommandLine bare = Parse({"preview", "a.vlk", "b.wav"});
   ASSERT_EQ(bare.action, Action::kPreview);
   EXPECT_FALSE(bare.preview_arguments.from || bare.preview_arguments.to ||
                bare.preview_arguments.music || bare.preview_arguments.bpm ||
                bare.preview_arguments.offset);
+  EXPECT_EQ(bare.preview_arguments.speed_percent, 100);
+  for (const char* speed : {"50", "60", "80", "90", "100", "0070"}) {
+    EXPECT_EQ(Parse({"preview", "a.vlk", "b.wav", "--speed", speed}).preview_arguments.speed_percent,
+              std::stoi(speed))
+        << speed;
+  }
   EXPECT_EQ(Parse({"preview", "--help"}).action, Action::kHelp);
   // A chart named "preview" opens in the editor as ./preview.
   EXPECT_EQ(Parse({"./preview"}).action, Action::kEdit);
@@ -51,6 +59,18 @@ TEST(PreviewArguments, RefuseWhatCannotBePreviewedWithOneLineAndTheUsage) {
       {{"preview", "a.vlk", "b.wav", "--bpm", "0"}, "BPM"},
       {{"preview", "a.vlk", "b.wav", "--offset"}, "ｵﾌﾟｼｮﾝ --offset の値がありません"},
       {{"preview", "a.vlk", "b.wav", "--meter", "3"}, "不明なｵﾌﾟｼｮﾝ --meter"},
+      // Only the window's steps: 50 to 100 by 10, as digits alone.
+      {{"preview", "a.vlk", "b.wav", "--speed", "40"}, "--speed 40 は 50 から 100 までの 10 刻み"},
+      {{"preview", "a.vlk", "b.wav", "--speed", "75"}, "--speed 75 は"},
+      {{"preview", "a.vlk", "b.wav", "--speed", "110"}, "--speed 110 は"},
+      {{"preview", "a.vlk", "b.wav", "--speed", "0"}, "--speed 0 は"},
+      {{"preview", "a.vlk", "b.wav", "--speed", "-50"}, "--speed -50 は"},
+      {{"preview", "a.vlk", "b.wav", "--speed", "+70"}, "--speed +70 は"},
+      {{"preview", "a.vlk", "b.wav", "--speed", "70%"}, "--speed 70% は"},
+      {{"preview", "a.vlk", "b.wav", "--speed", "0.5"}, "--speed 0.5 は"},
+      {{"preview", "a.vlk", "b.wav", "--speed", "99999999999"}, "--speed 99999999999 は"},
+      {{"preview", "a.vlk", "b.wav", "--speed", ""}, "--speed  は"},
+      {{"preview", "a.vlk", "b.wav", "--speed"}, "ｵﾌﾟｼｮﾝ --speed の値がありません"},
   };
   for (const auto& c : cases) {
     const CommandLine command = Parse(c.arguments);

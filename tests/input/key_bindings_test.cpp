@@ -137,6 +137,11 @@ const KeyRow kKeyRows[] = {
      KeepsPlaying(kBpmDownOne)},
     {"Period", Qt::Key_Period, false, KeepsPlaying(kBpmUpHundredth), KeepsPlaying(kBpmUpOne),
      KeepsPlaying(kBpmUpOne)},
+    // So does the play's speed, whatever is held.
+    {"BracketLeft", Qt::Key_BracketLeft, false, KeepsPlaying(kSpeedDown), KeepsPlaying(kSpeedDown),
+     KeepsPlaying(kSpeedDown)},
+    {"BracketRight", Qt::Key_BracketRight, false, KeepsPlaying(kSpeedUp), KeepsPlaying(kSpeedUp),
+     KeepsPlaying(kSpeedUp)},
     {"Insert", Qt::Key_Insert, false, kNothing, kNothing, kNothing},
     {"Clear", Qt::Key_Clear, false, kNothing, kNothing, kNothing},
     {"keypad decimal", Qt::Key_Period, true, kNothing, kNothing, kNothing, Qt::Key_Delete},

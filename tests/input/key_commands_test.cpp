@@ -193,7 +193,7 @@ TEST(CommandForAction, TheWindowsActionsAskNothingOfTheDocument) {
   for (const std::int32_t in_progress : {kStartMeasure, kStartMeasure + 1}) {
     for (const Action action : {Action::kPlay, Action::kLoop, Action::kStop, Action::kOpen,
                                 Action::kExport, Action::kSongForm, Action::kKeyForm,
-                                Action::kOverview}) {
+                                Action::kOverview, Action::kSpeedDown, Action::kSpeedUp}) {
       SCOPED_TRACE(ActionName(action));
       EXPECT_TRUE(
           std::holds_alternative<std::monostate>(CommandForAction(shown, in_progress, action)));

@@ -69,6 +69,8 @@ constexpr NamedAction kNames[] = {
     {Action::kBpmUpHundredth, "bpm-up-hundredth"},
     {Action::kBpmDownOne, "bpm-down-one"},
     {Action::kBpmUpOne, "bpm-up-one"},
+    {Action::kSpeedDown, "speed-down"},
+    {Action::kSpeedUp, "speed-up"},
 };
 
 TEST(ActionNames, EveryActionHasItsNameAndEveryNameFindsItsAction) {

@@ -128,6 +128,11 @@ const ChordRow kChordRows[] = {
     {"Shift+Comma", kBpmDownHundredth, kBpmDownHundredth},
     {"Period", kBpmUpHundredth, kBpmUpHundredth},
     {"Ctrl+Period", kBpmUpOne, kBpmUpOne},
+    // The play's speed, the same on both, whatever is held.
+    {"BracketLeft", kSpeedDown, kSpeedDown},
+    {"Ctrl+BracketLeft", kSpeedDown, kSpeedDown},
+    {"BracketRight", kSpeedUp, kSpeedUp},
+    {"Shift+BracketRight", kSpeedUp, kSpeedUp},
     {"KeyG", kNothing, kNothing},
     {"Digit1", kNothing, kNothing},
     {"KeyA", kNothing, kNothing},

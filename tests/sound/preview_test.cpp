@@ -121,6 +121,39 @@ TEST_F(PreviewTest, ClicksSitOnTheirSamplesAtTheirLevelsWithTheLeadInFirst) {
   }
 }
 
+// At --speed every click sits where round((t - t0) x 48000 / s) puts it and the WAV is as long as
+// that formula makes the play; a speed of 100 is the play without --speed, to the byte.
+TEST_F(PreviewTest, ASlowerPreviewPutsItsClicksWhereTheFormulaSays) {
+  const auto chart = Chart("#001:1000\r\n#002:01000030\r\n#003:0000000000000c02\r\n");
+  const auto seconds = [](double beat) { return 0.25 + beat * 60 / 150; };
+  const double t0 = seconds(4);
+  const double beats[] = {4.0, 4.5, 5.0, 6.0, 7.0, 8.0, 9.0, 10.0, 11.0, 11.25, 11.75};
+  for (const int speed : {50, 70, 90}) {
+    SCOPED_TRACE(speed);
+    const auto out = folder_.path() / "slow.wav";
+    PreviewArguments arguments{chart, out, {}, {}, {}, 150.0, -0.25};
+    arguments.speed_percent = speed;
+    ASSERT_EQ(Run(arguments), 0) << message_;
+    const Wav wav = ReadWav(out);
+    const auto sample = [&](double beat) {
+      return std::llround((seconds(beat) - t0) * 48000 / (speed / 100.0));
+    };
+    EXPECT_EQ(static_cast<std::int64_t>(wav.samples.size() / 2), sample(12));
+    const std::vector<std::int64_t> onsets = ClickOnsets(wav.samples, 100);
+    ASSERT_EQ(onsets.size(), std::size(beats));
+    for (std::size_t i = 0; i < onsets.size(); ++i) {
+      EXPECT_EQ(onsets[i], sample(beats[i])) << "click " << i;
+    }
+  }
+  const auto full = folder_.path() / "full.wav";
+  const auto plain = folder_.path() / "plain.wav";
+  PreviewArguments at_full{chart, full, {}, {}, {}, 150.0, -0.25};
+  at_full.speed_percent = 100;
+  ASSERT_EQ(Run(at_full), 0) << message_;
+  ASSERT_EQ(Run({chart, plain, {}, {}, {}, 150.0, -0.25}), 0) << message_;
+  EXPECT_EQ(ReadWav(full).samples, ReadWav(plain).samples);
+}
+
 // A chart without arrows (so no clicks): every output frame i is the decoded file's frame
 // i + round(t0 x 48000), silence before the song's start and after its end.
 TEST_F(PreviewTest, TheMusicIsTheDecodedFileFromTheMatchingFrame) {
