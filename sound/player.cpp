@@ -18,7 +18,7 @@ Player::Player(QObject* parent) : QObject(parent) {
   connect(&output_, &SoundOutput::Moved, this, &Player::Moved);
   connect(&output_, &SoundOutput::Ended, this, &Player::Ended);
   pending_check_.setInterval(kPendingCheckMilliseconds);
-  connect(&pending_check_, &QTimer::timeout, this, [this] { QueuePendingWhenReady(); });
+  connect(&pending_check_, &QTimer::timeout, this, [this] { HandPendingWhenReady(); });
 }
 
 Player::~Player() = default;
@@ -48,24 +48,16 @@ void Player::SetSpeed(int percent) {
 
 void Player::Renew(const SongTiming& timing, bool has_music_file,
                    std::shared_ptr<const DecodedMusic> music) {
-  if (segments_.empty() || !loop_ || !steps_of_) return;
+  // A new play still waiting for its stretch takes the renewal in its place.
+  const bool fresh = Preparing();
+  if ((segments_.empty() && !fresh) || !loop_ || !steps_of_) return;
   timing_ = timing;
   has_music_file_ = has_music_file;
   music_ = music;
   try {
     PlayPlan plan = MakePlayPlan(steps_of_, measure_no_, measure_no_, timing, !has_music_file,
                                  speed_percent_);
-    // A slower pass whose music is not stretched yet is stretched on its own thread and queued
-    // once ready, so the window never waits for it; a later renewal takes its place.
-    if (music && plan.speed_percent != kFullSpeedPercent &&
-        !ahead_.Ready(music, plan.music_first_frame, plan.length, plan.speed_percent)) {
-      pending_ = PendingRenewal{std::move(plan), std::move(music)};
-      QueuePendingWhenReady();
-      pending_check_.start();
-      return;
-    }
-    pending_.reset();
-    QueueRenewal(std::move(plan), music);
+    Hand(std::move(plan), std::move(music), fresh);
   } catch (const PlayPlanError& error) {
     emit Failed(QString::fromStdString(error.what()));
   }
@@ -78,7 +70,39 @@ void Player::QueueRenewal(PlayPlan plan, const std::shared_ptr<const DecodedMusi
   output_.Queue(std::move(sound), loop_start, last_number_);
 }
 
-void Player::QueuePendingWhenReady() {
+void Player::Hand(PlayPlan plan, std::shared_ptr<const DecodedMusic> music, bool fresh) {
+  // Music not stretched yet is stretched on its own thread and the plan handed over once it is
+  // ready, so the window never waits for it; a later plan takes its place.
+  if (music && plan.speed_percent != kFullSpeedPercent &&
+      !ahead_.Ready(music, plan.music_first_frame, plan.length, plan.speed_percent)) {
+    if (fresh) {
+      output_.Stop();
+      segments_.clear();
+      queued_.clear();
+    }
+    pending_ = Pending{std::move(plan), std::move(music), fresh};
+    HandPendingWhenReady();
+    if (pending_) pending_check_.start();
+    return;
+  }
+  pending_.reset();
+  pending_check_.stop();
+  if (fresh) {
+    Start(std::move(plan), music);
+  } else {
+    QueueRenewal(std::move(plan), music);
+  }
+}
+
+void Player::Start(PlayPlan plan, const std::shared_ptr<const DecodedMusic>& music) {
+  auto sound = std::make_shared<const std::vector<std::int16_t>>(Mix(plan, music));
+  const std::int64_t loop_start = plan.measure_start;
+  segments_.assign(1, Segment{std::move(plan), 0, false});
+  queued_.clear();
+  output_.Play(std::move(sound), loop_start, loop_);
+}
+
+void Player::HandPendingWhenReady() {
   if (!pending_) {
     pending_check_.stop();
     return;
@@ -89,10 +113,14 @@ void Player::QueuePendingWhenReady() {
   if (!ahead_.Ready(pending_->music, plan.music_first_frame, plan.length, plan.speed_percent)) {
     return;
   }
-  PendingRenewal ready = std::move(*pending_);
+  Pending ready = std::move(*pending_);
   pending_.reset();
   pending_check_.stop();
-  QueueRenewal(std::move(ready.plan), ready.music);
+  if (ready.fresh) {
+    Start(std::move(ready.plan), ready.music);
+  } else {
+    QueueRenewal(std::move(ready.plan), ready.music);
+  }
 }
 
 void Player::PlayMusic(double start_seconds, double length_seconds,
@@ -124,13 +152,8 @@ void Player::Play(const std::function<PlayPlan()>& make_plan,
                   std::shared_ptr<const DecodedMusic> music, bool loop) {
   try {
     PlayPlan plan = make_plan();
-    auto sound = std::make_shared<const std::vector<std::int16_t>>(Mix(plan, music));
     loop_ = loop;
-    const std::int64_t loop_start = plan.measure_start;
-    segments_.assign(1, Segment{std::move(plan), 0, false});
-    queued_.clear();
-    pending_.reset();
-    output_.Play(std::move(sound), loop_start, loop);
+    Hand(std::move(plan), std::move(music), true);
   } catch (const PlayPlanError& error) {
     Stop();
     emit Failed(QString::fromStdString(error.what()));

@@ -35,7 +35,8 @@ class Player : public QObject {
   // (has_music_file false) a quiet click on each beat. With loop the measure repeats, the lead-in
   // only the first time, until Stop. Replaces a play under way. A plan that cannot be made
   // (kLongestPlaySeconds) emits Failed with the reason and plays nothing. The timing must be
-  // playable (MakePlayable).
+  // playable (MakePlayable). Below full speed, music not stretched ahead (Prepare) is stretched
+  // on a thread of its own first and the play starts once it is ready: the call never waits.
   void PlayMeasure(const StepsOfMeasure& steps_of, std::int32_t measure_no, const SongTiming& timing,
                    bool has_music_file, std::shared_ptr<const DecodedMusic> music, bool loop);
   // Plays the music alone, once, from start_seconds for length_seconds (silence where there is
@@ -62,6 +63,8 @@ class Player : public QObject {
   void Prepare(std::int32_t measure_no, const SongTiming& timing,
                std::shared_ptr<const DecodedMusic> music);
   void Stop();
+  // A play asked for is waiting for its music's stretch before it starts.
+  bool Preparing() const { return pending_ && pending_->fresh; }
   // The row reaching the speaker now; nothing while no play is under way (stopped, never
   // started, or played to its end).
   std::optional<HeardRow> Heard() const;
@@ -79,10 +82,15 @@ class Player : public QObject {
   // Mixes the plan made now and hands it to the stream; a plan that cannot be made says why.
   void Play(const std::function<PlayPlan()>& make_plan, std::shared_ptr<const DecodedMusic> music,
             bool loop);
+  // Hands a plan to the output, as a new play (fresh) or as a loop's next pass; while the music
+  // it needs stretched is not ready, keeps it until it is (a new play stops the one before now).
+  void Hand(PlayPlan plan, std::shared_ptr<const DecodedMusic> music, bool fresh);
+  // Mixes the plan and starts it on the output.
+  void Start(PlayPlan plan, const std::shared_ptr<const DecodedMusic>& music);
   // Mixes the renewed pass and queues it on the output.
   void QueueRenewal(PlayPlan plan, const std::shared_ptr<const DecodedMusic>& music);
-  // Queues the renewal waiting for its stretch once that is ready.
-  void QueuePendingWhenReady();
+  // Hands over the plan waiting for its stretch once that is ready.
+  void HandPendingWhenReady();
   // The plan's sound: below full speed over the music stretched ahead, or stretched now.
   std::vector<std::int16_t> Mix(const PlayPlan& plan,
                                 const std::shared_ptr<const DecodedMusic>& music);
@@ -112,12 +120,13 @@ class Player : public QObject {
   std::shared_ptr<const DecodedMusic> music_;
   int speed_percent_ = kFullSpeedPercent;
   StretchAhead ahead_;
-  // A renewal of a slower loop waiting for its music's stretch, and the timer that looks for it.
-  struct PendingRenewal {
+  // A slower play or loop pass waiting for its music's stretch, and the timer that looks for it.
+  struct Pending {
     PlayPlan plan;
     std::shared_ptr<const DecodedMusic> music;
+    bool fresh = false;  // a new play, not a loop's next pass
   };
-  std::optional<PendingRenewal> pending_;
+  std::optional<Pending> pending_;
   QTimer pending_check_;
 };
 

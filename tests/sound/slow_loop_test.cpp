@@ -3,6 +3,7 @@
 // with no frame lost between, and the row heard follows them.
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
 #include <chrono>
 #include <memory>
 
@@ -82,6 +83,32 @@ TEST_P(SlowLoop, TheNextPassPlaysAtTheNewSpeedWithoutABreak) {
   const std::vector<std::int64_t> slow = ClickOnsets(server.StopRecording(), kQuietFrames);
   ASSERT_EQ(slow.size(), 8u);
   for (std::size_t i = 1; i < slow.size(); ++i) EXPECT_EQ(slow[i] - slow[i - 1], half) << i;
+}
+
+// A key at a slower speed whose music was not stretched ahead: the call returns while the
+// stretch is made, the play starts once it is ready, and it ticks as the formula says.
+TEST_F(SlowLoop, AKeyBeforeItsStretchIsReadyReturnsAndThePlayFollows) {
+  SoundServer& server = *server_;
+  Player player;
+  QSignalSpy moved(&player, &Player::Moved);
+  auto silence = std::make_shared<DecodedMusic>();
+  silence->samples.assign(static_cast<std::size_t>(20 * kOutputRate * kOutputChannels), 0);
+  const std::shared_ptr<const DecodedMusic> music = std::move(silence);
+  player.SetSpeed(50);
+  server.StartRecording();
+  testing::SpinEvents(200ms);
+  player.PlayMeasure(NoSteps, 2, SongTiming{0, {{0, 240}}, {}}, false, music, false);
+  EXPECT_TRUE(player.Preparing()) << "the call waited for the stretch";
+  EXPECT_FALSE(player.Heard());
+  ASSERT_TRUE(moved.wait(10000));
+  EXPECT_FALSE(player.Preparing());
+  testing::SpinEvents(4500ms);
+  player.Stop();
+  const std::vector<std::int64_t> onsets = ClickOnsets(server.StopRecording(), kQuietFrames);
+  ASSERT_EQ(onsets.size(), 8u);
+  for (std::size_t i = 1; i < onsets.size(); ++i) {
+    EXPECT_EQ(onsets[i] - onsets[i - 1], std::llround(0.25 * kOutputRate / 0.5)) << i;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(WithoutAndWithMusic, SlowLoop, ::testing::Bool());
