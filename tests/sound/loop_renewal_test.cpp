@@ -11,6 +11,7 @@
 #include "sound/play_plan.h"
 #include "sound/player.h"
 #include "tests/sound/sound_server.h"
+#include "tests/sound/sound_server_suite.h"
 #include "tests/support/spin_events.h"
 
 namespace quillforge {
@@ -29,16 +30,7 @@ MeasureSteps NoSteps(std::int32_t) {
   return {};
 }
 
-// One server for the suite: starting one takes a second.
-class LoopRenewal : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { server_ = new SoundServer; }
-  static void TearDownTestSuite() {
-    delete server_;
-    server_ = nullptr;
-  }
-  static inline SoundServer* server_ = nullptr;
-};
+class LoopRenewal : public testing::SoundServerSuite<> {};
 
 TEST_F(LoopRenewal, TheNextPassPlaysTheNewTimingWithoutABreak) {
   SoundServer& server = *server_;

@@ -11,6 +11,7 @@
 #include "sound/play_plan.h"
 #include "sound/player.h"
 #include "tests/sound/sound_server.h"
+#include "tests/sound/sound_server_suite.h"
 #include "tests/support/spin_events.h"
 
 namespace quillforge {
@@ -28,15 +29,7 @@ MeasureSteps NoSteps(std::int32_t) {
 
 // Without music the pass is mixed at once; with music (silent here, so that every click stands
 // out) its stretch is made on a thread of its own and queued when ready, well before the wrap.
-class SlowLoop : public ::testing::TestWithParam<bool> {
- protected:
-  static void SetUpTestSuite() { server_ = new SoundServer; }
-  static void TearDownTestSuite() {
-    delete server_;
-    server_ = nullptr;
-  }
-  static inline SoundServer* server_ = nullptr;
-};
+class SlowLoop : public testing::SoundServerSuite<::testing::TestWithParam<bool>> {};
 
 TEST_P(SlowLoop, TheNextPassPlaysAtTheNewSpeedWithoutABreak) {
   SoundServer& server = *server_;

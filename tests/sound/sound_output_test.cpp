@@ -12,6 +12,7 @@
 #include "sound/mixer.h"
 #include "sound/play_plan.h"
 #include "tests/sound/sound_server.h"
+#include "tests/sound/sound_server_suite.h"
 #include "tests/support/spin_events.h"
 
 namespace quillforge {
@@ -27,17 +28,7 @@ constexpr std::int64_t kQuietFrames = 1000;
 // sink's own latency is of the same order), with the recorder's 5 ms latency on top.
 constexpr std::int64_t kOneBufferFrames = kOutputRate / 10;
 
-class SoundOutputTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { server_ = new SoundServer; }
-  static void TearDownTestSuite() {
-    delete server_;
-    server_ = nullptr;
-  }
-
-  static SoundServer* server_;
-};
-SoundServer* SoundOutputTest::server_ = nullptr;
+class SoundOutputTest : public testing::SoundServerSuite<> {};
 
 // A measure at 137 BPM with arrows on every row after a metronome lead-in: clicks a sixteenth
 // apart (5255 or 5256 frames, as the rounding falls) and a beat apart.
