@@ -84,6 +84,12 @@ void PulsePlayback::OnWrite(pa_stream* stream, std::size_t bytes, void* self) {
   }
 }
 
+void PulsePlayback::OnUnderflow(pa_stream*, void* self) {
+  auto& playback = *static_cast<PulsePlayback*>(self);
+  // Running out before the source ended is a hiccup the server recovers from, not the end.
+  if (playback.source_ended_) playback.drained_ = true;
+}
+
 template <typename Ready, typename Failed>
 bool PulsePlayback::WaitFor(Ready ready, Failed failed) {
   Deadline deadline{loop_};
@@ -124,8 +130,10 @@ std::optional<PlaybackFault> PulsePlayback::Open(PcmSource& source) {
   if (stream_) {
     source_ = &source;
     source_ended_ = false;
+    drained_ = false;
     pa_stream_set_state_callback(stream_, OnStreamState, this);
     pa_stream_set_write_callback(stream_, OnWrite, this);
+    pa_stream_set_underflow_callback(stream_, OnUnderflow, this);
     const auto buffer = static_cast<std::uint32_t>(pa_usec_to_bytes(kBufferMicroseconds, &kSpec));
     const auto any = static_cast<std::uint32_t>(-1);
     const pa_buffer_attr attributes{any, buffer, any, any, any};
@@ -150,6 +158,7 @@ void PulsePlayback::Close() {
   pa_threaded_mainloop_lock(loop_);
   if (stream_) {
     pa_stream_set_write_callback(stream_, nullptr, nullptr);
+    pa_stream_set_underflow_callback(stream_, nullptr, nullptr);
     pa_stream_set_state_callback(stream_, nullptr, nullptr);
     // Disconnecting drops what the server holds of the stream: nothing more sounds.
     pa_stream_disconnect(stream_);
@@ -158,6 +167,13 @@ void PulsePlayback::Close() {
   }
   source_ = nullptr;
   pa_threaded_mainloop_unlock(loop_);
+}
+
+bool PulsePlayback::Drained() {
+  pa_threaded_mainloop_lock(loop_);
+  const bool drained = stream_ && drained_;
+  pa_threaded_mainloop_unlock(loop_);
+  return drained;
 }
 
 std::optional<std::int64_t> PulsePlayback::PlayedFrames() {

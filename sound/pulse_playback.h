@@ -38,11 +38,14 @@ class PulsePlayback {
   // The frames of the open stream that the server has played; nothing when the stream or the
   // connection failed since it opened (a server that went away) or none is open.
   std::optional<std::int64_t> PlayedFrames();
+  // The source has ended and the server has played all it was given of it.
+  bool Drained();
 
  private:
   static void OnContextState(pa_context* context, void* self);
   static void OnStreamState(pa_stream* stream, void* self);
   static void OnWrite(pa_stream* stream, std::size_t bytes, void* self);
+  static void OnUnderflow(pa_stream* stream, void* self);
   // With the loop locked: a ready connection, made now if the last one is gone.
   bool Connect();
   // With the loop locked: waits until ready() or failed(), or the deadline passes; true if ready.
@@ -55,6 +58,8 @@ class PulsePlayback {
   PcmSource* source_ = nullptr;
   // Set once the source ran out: a sound shorter than the server's prebuffer is started by hand.
   bool source_ended_ = false;
+  // The server ran out of frames after the source ended.
+  bool drained_ = false;
 };
 
 }  // namespace quillforge

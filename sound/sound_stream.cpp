@@ -85,8 +85,10 @@ void SoundStream::Poll() {
     Fail(QStringLiteral("音が止まりました: ｻｳﾝﾄﾞｻｰﾊﾞｰとの接続が切れました"));
     return;
   }
-  // The server's clock runs on a little past what it was given once a play has ended.
-  const std::int64_t heard = std::min(*played, handed_frames_.load());
+  // The server's clock runs on a little past what it was given once a play has ended, or stops a
+  // few frames short of it: a stream that ran dry after its last frame was heard to the end.
+  const std::int64_t handed = handed_frames_.load();
+  const std::int64_t heard = playback_->Drained() ? handed : std::min(*played, handed);
   if (heard != played_frames_.load()) {
     still_since_.start();
   } else if (still_since_.elapsed() > kLongestStillMilliseconds) {

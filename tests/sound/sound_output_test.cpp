@@ -173,6 +173,28 @@ TEST_F(SoundOutputTest, ALoopRepeatsTheMeasureUntilStopAndThenNothingMoreSounds)
 
 // Every play is heard, however many come one after another: the server gives a restarted
 // stream less buffer each time, so a play on a reused stream soon went unheard.
+// A play of some seconds ends when its last frame has been heard, not a timing report later: the
+// window's cursor goes back then.
+TEST_F(SoundOutputTest, ALongPlayEndsAsItsLastFrameIsHeard) {
+  SoundOutput output;
+  constexpr std::int64_t kFrames = 3 * kOutputRate;
+  auto sound = std::make_shared<std::vector<std::int16_t>>(kFrames * kOutputChannels, 0);
+  std::fill_n(sound->begin(), 96, kStepClickLevel);
+  server_->StartRecording();
+  testing::SpinEvents(100ms);
+  output.Play(sound, 0, false);
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  testing::SpinEvents(20ms);
+  while (output.PlayedFrames() && std::chrono::steady_clock::now() < deadline) {
+    testing::SpinEvents(5ms);
+  }
+  const std::int64_t recorded_at_end = server_->RecordedFrames();
+  const std::vector<std::int64_t> onsets = ClickOnsets(server_->StopRecording(), kQuietFrames);
+  ASSERT_EQ(onsets.size(), 1u);
+  // Counted in the monitor's frames: the end is seen within a buffer and a few polls.
+  EXPECT_LT(recorded_at_end - (onsets.front() + kFrames), kOutputRate / 4);
+}
+
 TEST_F(SoundOutputTest, FiftyPlaysOneAfterAnotherAreEachHeardInFull) {
   SoundOutput output;
   // A tenth of a second: a click at its start, a quieter one at its end.
