@@ -59,6 +59,8 @@ void ChartPlayer::StepSpeed(bool faster) {
 }
 
 void ChartPlayer::Prepare(std::int32_t measure_no) {
+  // Called after every key: at full speed nothing is stretched, so the song's timing is not made.
+  if (player_.speed() == kFullSpeedPercent) return;
   player_.Prepare(measure_no, TimingOf(song_).timing, decoder_.music());
 }
 
